@@ -32,13 +32,15 @@ class Directory final : public renumber::EntryRenamer {
   // True when an entry of exactly this name exists (a link counts, whatever it points to).
   bool Contains(const std::string& name) const;
 
+  // The longest entry name, in bytes, that the directory's file system accepts.
+  std::size_t MaxNameLength() const;
+
   std::optional<SystemError> Rename(const std::string& from, const std::string& to);
   renumber::RenameResult RenameEntry(const std::string& from, const std::string& to) override;
 
  private:
   std::string path_;
-  int fd_ = -1;
-  bool noreplace_unsupported_ = false;
+  int fd_ = -1;  // POSIX: the directory opened, which every rename and listing works relative to
 };
 
 // The result of Rename as the batch's work log reports it.

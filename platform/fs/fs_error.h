@@ -5,7 +5,15 @@
 
 namespace platform::fs {
 
-enum class ErrorKind { NotFound, InvalidName, TooManyOpenFiles, AccessDenied, AlreadyExists, DiskFull, Other };
+enum class ErrorKind {
+  NotFound,
+  InvalidName,
+  TooManyOpenFiles,
+  AccessDenied,
+  AlreadyExists,
+  DiskFull,
+  Other
+};
 
 // A failure reported by the operating system: its kind, and the system's own code for it.
 struct SystemError {

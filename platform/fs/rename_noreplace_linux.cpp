@@ -1,0 +1,14 @@
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/fs/rename_noreplace.h"
+
+namespace platform::fs {
+
+int RenameNoReplaceAt(int directory_fd, const char* from, const char* to) {
+  return renameat2(directory_fd, from, directory_fd, to, RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+}  // namespace platform::fs
