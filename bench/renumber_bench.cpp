@@ -1,0 +1,231 @@
+// Measures the batch and the listing on a tmpfs directory of many files, beside the bare system
+// calls doing the same work, and prints the ratios.
+//
+//   filorda_bench [FILES]      (default 100000)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/fs/directory.h"
+#include "renumber_core/batch.h"
+
+// Live heap bytes, to tell what the batch keeps per file.
+namespace {
+std::atomic<long long> live_bytes{0};
+std::atomic<long long> peak_bytes{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size + sizeof(std::max_align_t));
+  if (p == nullptr) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = size;
+  const long long now = live_bytes += static_cast<long long>(size);
+  long long peak = peak_bytes.load();
+  while (now > peak && !peak_bytes.compare_exchange_weak(peak, now)) {
+  }
+  return static_cast<char*>(p) + sizeof(std::max_align_t);
+}
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  char* block = static_cast<char*>(p) - sizeof(std::max_align_t);
+  live_bytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(block));
+  std::free(block);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 5;
+constexpr long kTmpfsMagic = 0x01021994;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A directory on tmpfs, so that the figures measure the program and the kernel, not a disk.
+class BenchDir {
+ public:
+  BenchDir() {
+    base_ = "/tmp/filorda-bench-" + std::to_string(getpid());
+    stdfs::create_directories(base_);
+    mounted_ = mount("tmpfs", base_.c_str(), "tmpfs", 0, "size=2g") == 0;
+    struct statfs info {};
+    statfs(base_.c_str(), &info);
+    on_tmpfs_ = info.f_type == kTmpfsMagic;
+    path_ = base_ + "/files";
+    stdfs::create_directory(path_);
+  }
+  ~BenchDir() {
+    stdfs::remove_all(path_);
+    if (mounted_) umount(base_.c_str());
+    stdfs::remove_all(base_);
+  }
+  const std::string& path() const { return path_; }
+  bool on_tmpfs() const { return on_tmpfs_; }
+
+ private:
+  std::string base_, path_;
+  bool mounted_ = false;
+  bool on_tmpfs_ = false;
+};
+
+std::vector<std::string> MakeFiles(const std::string& dir, std::size_t count) {
+  std::mt19937 random(42);
+  const char* extensions[] = {".jpg", ".JPG", ".png", ".txt", ".mov", ""};
+  std::vector<std::string> names;
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string name = (random() % 2 ? "Photo " : "img_") + std::to_string(random() % 100000000) +
+                       "-" + std::to_string(i) + extensions[random() % 6];
+    close(openat(fd, name.c_str(), O_CREAT | O_WRONLY, 0644));
+    names.push_back(std::move(name));
+  }
+  close(fd);
+  return names;
+}
+
+std::vector<std::string> PlainReadAndSort(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(path.c_str());
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void PlainRenames(const std::string& path, const std::vector<std::string>& from,
+                  const std::vector<std::string>& to) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    renameat2(fd, from[i].c_str(), fd, to[i].c_str(), RENAME_NOREPLACE);
+  }
+  close(fd);
+}
+
+std::vector<std::string> Targets(const std::vector<std::string>& names,
+                                 const renumber::RenumberSettings& settings) {
+  std::vector<std::string> targets;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    targets.push_back(renumber::TargetName(settings, names[i], static_cast<long long>(i) + 1));
+  }
+  return targets;
+}
+
+struct BatchRun {
+  double seconds = 0;
+  long long peak_extra_bytes = 0;
+};
+
+BatchRun TimeBatch(const std::string& path, const std::vector<std::string>& names,
+                   const renumber::RenumberSettings& settings) {
+  platform::fs::Directory dir(path);
+  renumber::WorkLog log;
+  const long long before = live_bytes.load();
+  peak_bytes = before;
+  const auto start = Clock::now();
+  renumber::RenumberFiles(names, settings, dir, log);
+  const double seconds = Seconds(Clock::now() - start);
+  return {seconds, peak_bytes.load() - before};
+}
+
+struct Figures {
+  double batch = 0, plain_renames = 0, listing = 0, plain_listing = 0;
+  long long batch_peak = 0, listing_peak = 0;
+};
+
+Figures Measure(const std::string& path, std::size_t count) {
+  const std::vector<std::string> created = MakeFiles(path, count);
+  const renumber::RenumberSettings settings;
+  Figures f;
+  std::vector<double> batch, plain, listing, plain_listing;
+  for (int round = 0; round < kRounds; ++round) {
+    auto start = Clock::now();
+    const std::vector<std::string> plain_names = PlainReadAndSort(path);
+    plain_listing.push_back(Seconds(Clock::now() - start));
+
+    const platform::fs::Directory dir(path);
+    const long long before = live_bytes.load();
+    peak_bytes = before;
+    start = Clock::now();
+    const std::vector<std::string> names = dir.List("*.*");
+    listing.push_back(Seconds(Clock::now() - start));
+    f.listing_peak = peak_bytes.load() - before;
+
+    // The same renames both ways, in the same order; each is undone before the next.
+    const std::vector<std::string> targets = Targets(names, settings);
+    start = Clock::now();
+    PlainRenames(path, names, targets);
+    plain.push_back(Seconds(Clock::now() - start));
+    PlainRenames(path, targets, names);
+
+    const BatchRun run = TimeBatch(path, names, settings);
+    batch.push_back(run.seconds);
+    f.batch_peak = run.peak_extra_bytes;
+    PlainRenames(path, targets, names);
+  }
+  f.batch = Median(batch);
+  f.plain_renames = Median(plain);
+  f.listing = Median(listing);
+  f.plain_listing = Median(plain_listing);
+  return f;
+}
+
+long long NameBytes(const std::string& path) {
+  long long bytes = 0;
+  for (const auto& name : PlainReadAndSort(path)) bytes += static_cast<long long>(name.size());
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+  std::printf("files: %zu, median of %d rounds\n", count, kRounds);
+  Figures big;
+  long long name_bytes = 0;
+  for (const std::size_t n : {count / 4, count / 2, count}) {
+    BenchDir dir;
+    if (!dir.on_tmpfs()) std::printf("warning: %s is not on tmpfs\n", dir.path().c_str());
+    const Figures f = Measure(dir.path(), n);
+    std::printf("batch on %7zu files: %8.1f ms, %6.2f us a file\n", n, f.batch * 1e3,
+                f.batch / static_cast<double>(n) * 1e6);
+    if (n == count) {
+      big = f;
+      name_bytes = NameBytes(dir.path());
+    }
+  }
+  const double n = static_cast<double>(count);
+  std::printf("plain renameat2 loop:  %8.1f ms\n", big.plain_renames * 1e3);
+  std::printf("batch, planning incl.: %8.1f ms   ratio %.2f (goal <= 1.30)\n", big.batch * 1e3,
+              big.batch / big.plain_renames);
+  std::printf("plain readdir + sort:  %8.1f ms\n", big.plain_listing * 1e3);
+  std::printf("listing with mask:     %8.1f ms   ratio %.2f (goal <= 1.50)\n", big.listing * 1e3,
+              big.listing / big.plain_listing);
+  // The work log holds every old and new name: those bytes are the names themselves.
+  const double log_name_bytes = 2.0 * static_cast<double>(name_bytes);
+  std::printf("batch memory beyond the names: %.0f bytes a file (goal < 300)\n",
+              (static_cast<double>(big.batch_peak) - log_name_bytes) / n);
+  std::printf("listing memory beyond the names: %.0f bytes a file\n",
+              (static_cast<double>(big.listing_peak) - static_cast<double>(name_bytes)) / n);
+  return 0;
+}
