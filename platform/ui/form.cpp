@@ -1,0 +1,90 @@
+#include "platform/ui/form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include "platform/ui/application.h"
+
+namespace platform::ui {
+
+Form::Form(const QString& caption) {
+  setWindowTitle(caption);
+  ApplyWindowFlags();
+  Application::Instance().Register(this);
+}
+
+Form::~Form() {
+  if (Application* application = Application::Current()) application->Forget(this);
+}
+
+void Form::Show() {
+  if (!shown_before_) {
+    CentreOnScreen();
+    shown_before_ = true;
+  }
+  show();
+  raise();
+  Application::Instance().ShownByProgram(this);
+}
+
+void Form::Hide() {
+  hide();
+  Application::Instance().HiddenByProgram(this);
+}
+
+void Form::Close() {
+  Application& application = Application::Instance();
+  if (application.MainForm() == this) {
+    application.EndLoop();
+  } else {
+    Hide();
+  }
+}
+
+void Form::SetBorderStyle(BorderStyle style) {
+  border_style_ = style;
+  ApplyWindowFlags();
+}
+
+void Form::SetStayOnTop(bool stay_on_top) {
+  stay_on_top_ = stay_on_top;
+  ApplyWindowFlags();
+}
+
+void Form::SetClientSize(int width, int height) { setFixedSize(width, height); }
+
+bool Form::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Application::Instance().ActivatedBySystem(this);
+  return QWidget::event(event);
+}
+
+// A close request from the window manager (Alt+F4, a task-bar menu) closes as the program would.
+void Form::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Close();
+}
+
+// Window flags take effect when the window is next shown: forms set them before their first
+// showing.
+void Form::ApplyWindowFlags() {
+  Qt::WindowFlags flags = Qt::Window;
+  if (border_style_ == BorderStyle::None) {
+    flags |= Qt::FramelessWindowHint;
+  } else {
+    // Customised with a title and nothing else: no system menu, hence no caption buttons.
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  }
+  if (stay_on_top_) flags |= Qt::WindowStaysOnTopHint;
+  setWindowFlags(flags);
+}
+
+void Form::CentreOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry())
+           .topLeft());
+}
+
+}  // namespace platform::ui

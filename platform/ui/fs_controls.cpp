@@ -1,0 +1,423 @@
+#include "platform/ui/fs_controls.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/fs/directory.h"
+#include "platform/fs/drives.h"
+#include "platform/fs/fs_error.h"
+#include "platform/fs/listing_rules.h"
+#include "platform/fs/path_rules.h"
+#include "platform/ui/message_box.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr int kDefaultItemHeight = 16;
+constexpr int kIndentPerLevel = 10;
+// How far an item is drawn from the left edge, in pixels.
+constexpr int kIndentRole = Qt::UserRole;
+
+QString Decoded(const std::string& bytes) {
+  return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+void ShowSystemError(const fs::DirectoryError& error) {
+  ShowDefaultErrorBox(QString::fromStdString(fs::ErrorText(error.error())));
+}
+
+std::string CurrentDirectory() {
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? std::string(1, fs::Separator(fs::kNativePathStyle)) : current.string();
+}
+
+// Absolute (relative paths start from `base`), without "." or ".." and without a trailing
+// separator below the root.
+std::string NormalDirectory(const std::string& directory, const std::string& base) {
+  std::filesystem::path path(directory);
+  if (path.is_relative()) path = std::filesystem::path(base) / path;
+  std::string normal = path.lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+[[noreturn]] void ThrowListingError(const std::string& directory, const std::error_code& error) {
+  throw fs::DirectoryError(directory, fs::ErrorFromSystemCode(error.value()));
+}
+
+// The subdirectories a user browses into: links to directories included, hidden ones left out.
+std::vector<std::string> Subdirectories(const std::string& directory) {
+  std::error_code error;
+  std::filesystem::directory_iterator entry(directory, error);
+  if (error) ThrowListingError(directory, error);
+  std::vector<std::string> names;
+  for (; entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    if (error) ThrowListingError(directory, error);
+    std::string name = entry->path().filename().string();
+    std::error_code type_error;
+    if (name.front() != '.' && entry->is_directory(type_error)) names.push_back(std::move(name));
+  }
+  if (error) ThrowListingError(directory, error);
+  fs::SortForListing(names);
+  return names;
+}
+
+// Items of one fixed height, each indented as its model says.
+class ListItemDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void SetItemHeight(int height) { item_height_ = height; }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QSize natural = QStyledItemDelegate::sizeHint(option, index);
+    return {natural.width() + Indent(index), item_height_};
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem indented = option;
+    indented.rect.setLeft(option.rect.left() + Indent(index));
+    QStyledItemDelegate::paint(painter, indented, index);
+  }
+
+ private:
+  static int Indent(const QModelIndex& index) { return index.data(kIndentRole).toInt(); }
+
+  int item_height_ = kDefaultItemHeight;
+};
+
+void SetUpListView(QListView& view, ListItemDelegate* delegate) {
+  view.setItemDelegate(delegate);
+  view.setUniformItemSizes(true);
+  view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view.setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+ListItemDelegate* DelegateOf(const QListView& view) {
+  return static_cast<ListItemDelegate*>(view.itemDelegate());
+}
+
+void ApplyItemHeight(QListView& view, int height) {
+  DelegateOf(view)->SetItemHeight(height);
+  // The view measures uniform items once; make it measure again.
+  view.reset();
+}
+
+}  // namespace
+
+// The names as bytes; each decoded only when the view shows it.
+class NameListModel final : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  const std::vector<std::string>& Names() const { return names_; }
+
+  void SetNames(std::vector<std::string> names) {
+    beginResetModel();
+    names_ = std::move(names);
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return Decoded(names_[static_cast<std::size_t>(index.row())]);
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// The ancestors of a directory, the directory itself, then its subdirectories, each one level
+// deeper than its parent.
+class DirectoryModel final : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  void SetDirectory(const std::string& directory, const std::vector<std::string>& subdirectories) {
+    beginResetModel();
+    rows_.clear();
+    AddAncestorsAndSelf(directory);
+    const int depth = CurrentRow() + 1;
+    for (const std::string& name : subdirectories) {
+      rows_.push_back({fs::JoinPath(directory, name), Decoded(name), depth, false});
+    }
+    endResetModel();
+  }
+
+  const std::string& PathAt(int row) const { return rows_[static_cast<std::size_t>(row)].path; }
+  // The row of the directory itself, the deepest of the open ones.
+  int CurrentRow() const {
+    return static_cast<int>(
+               std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.open; })) -
+           1;
+  }
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+      case Qt::DisplayRole:
+        return row.label;
+      case Qt::DecorationRole:
+        return QApplication::style()->standardIcon(row.open ? QStyle::SP_DirOpenIcon
+                                                            : QStyle::SP_DirClosedIcon);
+      case kIndentRole:
+        return row.depth * kIndentPerLevel;
+      default:
+        return {};
+    }
+  }
+
+ private:
+  struct Row {
+    std::string path;
+    QString label;
+    int depth;
+    bool open;  // An ancestor or the directory itself.
+  };
+
+  void AddAncestorsAndSelf(const std::string& directory) {
+    const std::filesystem::path path(directory);
+    std::filesystem::path ancestor;
+    int depth = 0;
+    for (const std::filesystem::path& part : path) {
+      ancestor /= part;
+      rows_.push_back({ancestor.string(), Decoded(part.string()), depth++, true});
+    }
+  }
+
+  std::vector<Row> rows_;
+};
+
+// ---- FileListBox
+
+FileListBox::FileListBox(QWidget* parent)
+    : QListView(parent), directory_(CurrentDirectory()), model_(new NameListModel(this)) {
+  SetUpListView(*this, new ListItemDelegate(this));
+  setModel(model_);
+  Read();
+}
+
+FileListBox::~FileListBox() = default;
+
+void FileListBox::SetDirectory(const std::string& directory) {
+  if (directory == directory_) return;
+  directory_ = directory;
+  Read();
+}
+
+void FileListBox::SetMask(const std::string& mask) {
+  if (mask == mask_) return;
+  mask_ = mask;
+  Read();
+}
+
+void FileListBox::Update() { Read(); }
+
+const std::vector<std::string>& FileListBox::Items() const { return model_->Names(); }
+
+void FileListBox::SetItemHeight(int height) { ApplyItemHeight(*this, height); }
+
+// A directory that cannot be read lists nothing, so that nothing stale can be renamed.
+void FileListBox::Read() {
+  try {
+    model_->SetNames(fs::Directory(directory_).List(mask_));
+  } catch (const fs::DirectoryError& error) {
+    model_->SetNames({});
+    ShowSystemError(error);
+  }
+}
+
+// ---- DirectoryListBox
+
+DirectoryListBox::DirectoryListBox(QWidget* parent)
+    : QListView(parent), directory_(CurrentDirectory()), model_(new DirectoryModel(this)) {
+  SetUpListView(*this, new ListItemDelegate(this));
+  setModel(model_);
+  connect(this, &QListView::doubleClicked, this, &DirectoryListBox::EnterRow);
+  Enter(directory_);
+}
+
+DirectoryListBox::~DirectoryListBox() = default;
+
+void DirectoryListBox::SetDirectory(const std::string& directory) {
+  const std::string normal = NormalDirectory(directory, directory_);
+  if (normal == directory_) return;
+  if (Enter(normal)) RunChangeSteps();
+}
+
+void DirectoryListBox::SetFileList(FileListBox* file_list) {
+  file_list_ = file_list;
+  if (file_list_ != nullptr) file_list_->SetDirectory(directory_);
+}
+
+void DirectoryListBox::SetDirLabel(QLabel* label) {
+  dir_label_ = label;
+  if (dir_label_ != nullptr) dir_label_->setTextFormat(Qt::PlainText);
+  WriteDirLabel();
+}
+
+void DirectoryListBox::Update() {
+  if (Enter(directory_)) RunChangeSteps();
+}
+
+void DirectoryListBox::SetItemHeight(int height) { ApplyItemHeight(*this, height); }
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && currentIndex().isValid()) {
+    EnterRow(currentIndex());
+  } else {
+    QListView::keyPressEvent(event);
+  }
+}
+
+// Reads `directory` and shows it; false (after the error box) when it cannot be read.
+bool DirectoryListBox::Enter(const std::string& directory) {
+  try {
+    std::vector<std::string> subdirectories = Subdirectories(directory);
+    directory_ = directory;
+    model_->SetDirectory(directory_, subdirectories);
+    setCurrentIndex(model_->index(model_->CurrentRow()));
+    return true;
+  } catch (const fs::DirectoryError& error) {
+    ShowSystemError(error);
+    return false;
+  }
+}
+
+void DirectoryListBox::EnterRow(const QModelIndex& index) {
+  if (index.isValid()) SetDirectory(model_->PathAt(index.row()));
+}
+
+void DirectoryListBox::RunChangeSteps() {
+  if (file_list_ != nullptr) {
+    if (file_list_->Directory() == directory_) {
+      file_list_->Update();
+    } else {
+      file_list_->SetDirectory(directory_);
+    }
+  }
+  WriteDirLabel();
+  emit DirectoryChanged();
+  if (OnChange) OnChange();
+}
+
+void DirectoryListBox::WriteDirLabel() {
+  if (dir_label_ == nullptr) return;
+  dir_label_->setText(ShortenDirectory(Decoded(directory_), dir_label_->fontMetrics(), width()));
+}
+
+// ---- DriveComboBox
+
+DriveComboBox::DriveComboBox(QWidget* parent) : DriveComboBox(fs::ListDrives(), parent) {}
+
+DriveComboBox::DriveComboBox(const std::vector<std::string>& drives, QWidget* parent)
+    : QComboBox(parent), drives_(drives) {
+  for (const std::string& drive : drives_) addItem(Decoded(drive));
+  connect(this, &QComboBox::activated, this, &DriveComboBox::Choose);
+}
+
+void DriveComboBox::SetDirList(DirectoryListBox* dir_list) {
+  dir_list_ = dir_list;
+  connect(dir_list_, &DirectoryListBox::DirectoryChanged, this, &DriveComboBox::FollowDirList);
+  FollowDirList();
+}
+
+void DriveComboBox::Choose(int index) {
+  if (dir_list_ == nullptr || index < 0) return;
+  dir_list_->SetDirectory(drives_[static_cast<std::size_t>(index)]);
+  // Back on the directory list's drive when that one could not be entered.
+  FollowDirList();
+}
+
+// Selects the deepest place that holds the directory list's directory.
+void DriveComboBox::FollowDirList() {
+  const std::filesystem::path directory(dir_list_->Directory());
+  int best = -1;
+  std::size_t best_length = 0;
+  for (std::size_t i = 0; i < drives_.size(); ++i) {
+    const std::filesystem::path drive(drives_[i]);
+    const auto [drive_end, unused] =
+        std::mismatch(drive.begin(), drive.end(), directory.begin(), directory.end());
+    if (drive_end == drive.end() && drives_[i].size() >= best_length) {
+      best = static_cast<int>(i);
+      best_length = drives_[i].size();
+    }
+  }
+  setCurrentIndex(best);
+}
+
+// ---- ShortenDirectory
+
+namespace {
+
+struct DirectoryParts {
+  QString root;  // "/", "C:\" or nothing
+  QChar separator;
+  QStringList names;
+};
+
+DirectoryParts SplitDirectory(const QString& directory) {
+  const bool drive_form = directory.size() >= 3 && directory[1] == u':' && directory[2] == u'\\';
+  DirectoryParts parts;
+  parts.separator = drive_form ? u'\\' : u'/';
+  if (drive_form) {
+    parts.root = directory.left(3);
+  } else if (directory.startsWith(u'/')) {
+    parts.root = QStringLiteral("/");
+  }
+  parts.names = directory.mid(parts.root.size()).split(parts.separator, Qt::SkipEmptyParts);
+  return parts;
+}
+
+// The directory, then ever shorter forms of it.
+QStringList ShorterForms(const QString& directory) {
+  const DirectoryParts parts = SplitDirectory(directory);
+  const QString ellipsis = QStringLiteral("...") + parts.separator;
+  const qsizetype count = parts.names.size();
+  QStringList forms{directory};
+  for (qsizetype dropped = 1; dropped < count; ++dropped) {
+    forms << parts.root + ellipsis + parts.names.mid(dropped).join(parts.separator);
+  }
+  if (count >= 2) forms << ellipsis + parts.names.last();
+  if (count >= 1) forms << parts.names.last();
+  return forms;
+}
+
+}  // namespace
+
+QString ShortenDirectory(const QString& directory,
+                         const std::function<int(const QString&)>& text_width, int width) {
+  const QStringList forms = ShorterForms(directory);
+  const auto fitting = std::find_if(forms.begin(), forms.end(),
+                                    [&](const QString& form) { return text_width(form) <= width; });
+  return fitting == forms.end() ? forms.last() : *fitting;
+}
+
+QString ShortenDirectory(const QString& directory, const QFontMetrics& metrics, int width) {
+  return ShortenDirectory(
+      directory, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+      width);
+}
+
+}  // namespace platform::ui

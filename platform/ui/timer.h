@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QObject>
+#include <functional>
+
+namespace platform::ui {
+
+// A repeating timer driven by the event loop. Like the form library's timer it is enabled from
+// creation with an interval of 1000 ms. A due event waits while a handler runs, and never twice:
+// a busy loop catches up with one event, not a burst.
+class Timer final : public QObject {
+ public:
+  explicit Timer(QObject* parent = nullptr);
+
+  int Interval() const { return interval_; }
+  // Setting the interval it has does nothing; a new interval restarts a running timer's count.
+  void SetInterval(int milliseconds);
+
+  bool Enabled() const { return enabled_; }
+  // Enabling starts a full interval from now, unless the timer already runs; disabling stops it.
+  void SetEnabled(bool enabled);
+
+  std::function<void()> OnTimer;
+
+  // What the event loop does when the interval has passed: the next interval counts from now, then
+  // OnTimer runs, if the timer is enabled. Tests call it to fire the timer without waiting.
+  void Elapse();
+
+ protected:
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  void Restart();
+
+  int interval_ = 1000;
+  bool enabled_ = true;
+  QBasicTimer timer_;
+};
+
+}  // namespace platform::ui
