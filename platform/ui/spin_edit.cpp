@@ -1,6 +1,5 @@
 #include "platform/ui/spin_edit.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "platform/ui/sound.h"
 
 namespace platform::ui {
 
@@ -113,7 +114,7 @@ bool SpinEdit::FilterKey(const QKeyEvent& key) {
       break;
   }
   if (IsAcceptedKey(key)) return false;
-  QApplication::beep();
+  Beep();
   return true;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/ui/timer.h"
 
-#include <QTimerEvent>
-
 namespace platform::ui {
 
-Timer::Timer(QObject* parent) : QObject(parent) { Restart(); }
+Timer::Timer() {
+  timer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Elapse(); });
+  Restart();
+}
 
 void Timer::SetInterval(int milliseconds) {
   if (milliseconds == interval_) return;
@@ -24,18 +26,10 @@ void Timer::Elapse() {
   if (OnTimer) OnTimer();
 }
 
-void Timer::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == timer_.timerId()) {
-    Elapse();
-  } else {
-    QObject::timerEvent(event);
-  }
-}
-
 // An interval of 0 or less never fires, as with the form library.
 void Timer::Restart() {
   if (enabled_ && interval_ > 0) {
-    timer_.start(interval_, Qt::PreciseTimer, this);
+    timer_.start(interval_);
   } else {
     timer_.stop();
   }

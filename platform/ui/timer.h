@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QBasicTimer>
-#include <QObject>
+#include <QTimer>
 #include <functional>
 
 namespace platform::ui {
@@ -9,9 +8,11 @@ namespace platform::ui {
 // A repeating timer driven by the event loop. Like the form library's timer it is enabled from
 // creation with an interval of 1000 ms. A due event waits while a handler runs, and never twice:
 // a busy loop catches up with one event, not a burst.
-class Timer final : public QObject {
+class Timer final {
  public:
-  explicit Timer(QObject* parent = nullptr);
+  Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
 
   int Interval() const { return interval_; }
   // Setting the interval it has does nothing; a new interval restarts a running timer's count.
@@ -27,15 +28,15 @@ class Timer final : public QObject {
   // OnTimer runs, if the timer is enabled. Tests call it to fire the timer without waiting.
   void Elapse();
 
- protected:
-  void timerEvent(QTimerEvent* event) override;
+  // Milliseconds until the next event; -1 while the timer does not run.
+  int RemainingTime() const { return timer_.remainingTime(); }
 
  private:
   void Restart();
 
   int interval_ = 1000;
   bool enabled_ = true;
-  QBasicTimer timer_;
+  QTimer timer_;
 };
 
 }  // namespace platform::ui
