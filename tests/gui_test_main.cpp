@@ -2,8 +2,10 @@
 
 #include <QApplication>
 
-// Widgets need one application object for the whole test run.
+// Widgets need one application object for the whole test run. The test list is also read when the
+// tests are built, where no test environment applies: headless unless told otherwise.
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
