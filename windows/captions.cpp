@@ -1,0 +1,60 @@
+#include "windows/captions.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include "windows/main_window.h"
+#include "windows/travail.h"
+
+const std::array<CaptionEntry, 11> CaptionTable{{
+    {CaptionWindow::Main, "Label1", "text", "Répertoire :", "Directory :"},
+    {CaptionWindow::Main, "Label3", "text", "Préfix :", "Prefix :"},
+    {CaptionWindow::Main, "Label4", "text", "Nombre de zéro visible :", "Number of zero visible :"},
+    {CaptionWindow::Main, "Tous_extension", "text", "Numérotation indépente de l'extension",
+     "Number sequence with all extensions"},
+    {CaptionWindow::Main, "Filtre", "text",
+     "Traite seulement les extension suivante :", "Number sequence with only this extension :"},
+    {CaptionWindow::Main, "BitBtn1", "text", "<<<< &Renommer >>>>", "<<<< &Rename >>>>"},
+    {CaptionWindow::Main, "BitBtn3", "toolTip", "Show in English", "Voir en français"},
+    {CaptionWindow::Main, "GroupBox1", "title", "Exemple", "Example"},
+    {CaptionWindow::Work, "Label1", "text", "Répertoire :", "Directory :"},
+    {CaptionWindow::Work, "BitBtn1", "text", "&Recommencer", "&Restart"},
+    {CaptionWindow::Work, "BitBtn2", "text", "&Quitter", "&Exit"},
+}};
+
+bool StartInEnglish = false;
+bool FrenchShown = true;
+
+void ReadCommandLine(const std::vector<std::string>& args) {
+  FrenchShown = true;
+  StartInEnglish = !args.empty() && (args.front() == "/E" || args.front() == "/e");
+}
+
+void WriteCaptions(QWidget& form, CaptionWindow window, CaptionLanguage language) {
+  for (const CaptionEntry& entry : CaptionTable) {
+    if (entry.window != window) continue;
+    QWidget* control = form.findChild<QWidget*>(QString::fromLatin1(entry.control));
+    const char* text = language == CaptionLanguage::French ? entry.french : entry.english;
+    control->setProperty(entry.property, QString::fromUtf8(text));
+  }
+}
+
+namespace {
+
+void ApplyCaptions(CaptionLanguage language) {
+  WriteCaptions(*Form1, CaptionWindow::Main, language);
+  WriteCaptions(*Form2, CaptionWindow::Work, language);
+}
+
+}  // namespace
+
+void ApplyEnglishCaptions() {
+  ApplyCaptions(CaptionLanguage::English);
+  FrenchShown = false;
+}
+
+void ApplyFrenchCaptions() {
+  ApplyCaptions(CaptionLanguage::French);
+  FrenchShown = true;
+}

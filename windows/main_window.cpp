@@ -1,0 +1,183 @@
+#include "windows/main_window.h"
+
+#include <QFile>
+#include <QIcon>
+
+#include "platform/ui/message_box.h"
+#include "windows/ABout.h"
+#include "windows/captions.h"
+#include "windows/design.h"
+#include "windows/travail.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+std::string ToBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+QIcon DoorIcon() {
+  QIcon icon;
+  icon.addPixmap(RenderPicture(QStringLiteral(":/filorda/door.svg"), {16, 16}), QIcon::Normal);
+  icon.addPixmap(RenderPicture(QStringLiteral(":/filorda/door-disabled.svg"), {16, 16}),
+                 QIcon::Disabled);
+  return icon;
+}
+
+}  // namespace
+
+TForm1::TForm1() : Form(QStringLiteral("Filorda v1.1")) {
+  SetBorderStyle(BorderStyle::SingleFixed);
+  SetClientSize(446, 324);
+  setFont(DesignFont());
+  CreateDirectoryControls();
+  CreateSettingControls();
+  CreateExampleControls();
+  CreateButtons();
+  WriteCaptions(*this, CaptionWindow::Main, CaptionLanguage::French);
+  ConnectHandlers();
+  SetTabOrder();
+  OnCreate = [this] { Dir_change(); };
+  OnActivate = [this] { PrefixChange(); };
+}
+
+void TForm1::CreateDirectoryControls() {
+  Label1 = Place(new QLabel(this), "Label1", 8, 16, 55, 13);
+  Nom_rep = Place(new QLabel(QStringLiteral("Nom_rep"), this), "Nom_rep", 72, 16, 45, 13);
+  DriveComboBox1 = Place(new platform::ui::DriveComboBox(this), "DriveComboBox1", 8, 40, 433, 19);
+  DirectoryListBox1 =
+      Place(new platform::ui::DirectoryListBox(this), "DirectoryListBox1", 8, 64, 281, 105);
+  FileListBox1 = Place(new platform::ui::FileListBox(this), "FileListBox1", 296, 64, 145, 105);
+  DirectoryListBox1->SetItemHeight(16);
+  FileListBox1->SetItemHeight(16);
+  DriveComboBox1->SetDirList(DirectoryListBox1);
+  DirectoryListBox1->SetFileList(FileListBox1);
+}
+
+void TForm1::CreateSettingControls() {
+  Label3 = Place(new QLabel(this), "Label3", 16, 188, 32, 13);
+  Prefix = Place(new QLineEdit(QStringLiteral("DATA"), this), "Prefix", 52, 184, 177, 21);
+  Label4 = Place(new QLabel(this), "Label4", 16, 220, 113, 13);
+  nb_zero = Place(new platform::ui::SpinEdit(this), "nb_zero", 144, 216, 33, 22);
+  nb_zero->SetMinValue(0);
+  nb_zero->SetMaxValue(3);
+  nb_zero->SetValue(0);
+  Tous_extension = Place(new QRadioButton(this), "Tous_extension", 12, 248, 217, 13);
+  Tous_extension->setChecked(true);
+  Filtre = Place(new QRadioButton(this), "Filtre", 12, 272, 217, 13);
+  Extension = Place(new QLineEdit(QStringLiteral("Dat"), this), "Extension", 240, 268, 137, 21);
+  Extension->setEnabled(false);
+}
+
+void TForm1::CreateExampleControls() {
+  GroupBox1 = Place(new QGroupBox(this), "GroupBox1", 240, 180, 201, 81);
+  Exemple1 = Place(new QLabel(QStringLiteral("Exemple1"), GroupBox1), "Exemple1", 12, 20, 181, 13);
+  Exemple2 = Place(new QLabel(QStringLiteral("Exemple2"), GroupBox1), "Exemple2", 12, 40, 181, 13);
+  Exemple3 = Place(new QLabel(QStringLiteral("Exemple3"), GroupBox1), "Exemple3", 12, 60, 181, 13);
+}
+
+void TForm1::CreateButtons() {
+  BitBtn1 = Place(new QPushButton(this), "BitBtn1", 8, 296, 433, 25);
+  BitBtn3 = Place(new QPushButton(this), "BitBtn3", 360, 8, 25, 25);
+  BitBtn3->setIcon(RenderPicture(QStringLiteral(":/filorda/flag.svg"), {18, 18}));
+  BitBtn3->setIconSize({18, 18});
+  Info = Place(new QPushButton(QStringLiteral("&?"), this), "Info", 388, 8, 25, 25);
+  BitBtn2 = Place(new QPushButton(this), "BitBtn2", 416, 8, 25, 25);
+  BitBtn2->setIcon(DoorIcon());
+  BitBtn2->setIconSize({16, 16});
+  BitBtn2->setToolTip(QStringLiteral("Exit"));
+}
+
+void TForm1::ConnectHandlers() {
+  DirectoryListBox1->OnChange = [this] { Dir_change(); };
+  connect(Prefix, &QLineEdit::textChanged, this, &TForm1::PrefixChange);
+  connect(Extension, &QLineEdit::textChanged, this, &TForm1::PrefixChange);
+  nb_zero->OnChange = [this] { PrefixChange(); };
+  connect(Tous_extension, &QRadioButton::toggled, this, [this](bool checked) {
+    if (checked) Tous_extensionClick();
+  });
+  connect(Filtre, &QRadioButton::toggled, this, [this](bool checked) {
+    if (checked) FiltreClick();
+  });
+  connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+  connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+  connect(Info, &QPushButton::clicked, this, &TForm1::InfoClick);
+}
+
+void TForm1::SetTabOrder() {
+  QWidget* const order[] = {
+      DriveComboBox1, DirectoryListBox1, FileListBox1,   Prefix, Extension, BitBtn1, Info,
+      BitBtn2,        nb_zero,           Tous_extension, Filtre, GroupBox1, BitBtn3};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    setTabOrder(order[i - 1], order[i]);
+  }
+}
+
+renumber::RenumberSettings TForm1::Settings() const {
+  renumber::RenumberSettings settings;
+  settings.Prefix = ToBytes(Prefix->text());
+  settings.ZeroCount = nb_zero->Value();
+  settings.Mode = Filtre->isChecked() ? renumber::NumberingMode::OnlyExtension
+                                      : renumber::NumberingMode::AllExtensions;
+  settings.Extension = ToBytes(Extension->text());
+  return settings;
+}
+
+void TForm1::Dir_change() {
+  Nom_rep->setText(QFile::decodeName(DirectoryListBox1->Directory().c_str()));
+  Nom_rep->adjustSize();
+}
+
+void TForm1::ShowExamples() {
+  const auto names = renumber::ExampleNames(Settings());
+  QLabel* const labels[] = {Exemple1, Exemple2, Exemple3};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    labels[i]->setText(QFile::decodeName(names[i].c_str()));
+  }
+}
+
+void TForm1::PrefixChange() {
+  ShowExamples();
+  FileListBox1->SetMask(renumber::FileMask(Settings()));
+}
+
+void TForm1::Tous_extensionClick() { ModeClick(); }
+
+void TForm1::FiltreClick() { ModeClick(); }
+
+// Both radio buttons take the same steps: the mode itself is read from the buttons.
+void TForm1::ModeClick() {
+  ShowExamples();
+  FileListBox1->SetMask(renumber::FileMask(Settings()));
+  Extension->setEnabled(Filtre->isChecked());
+}
+
+void TForm1::BitBtn1Click() {
+  Form3->Timer2.SetEnabled(false);
+  if (FileListBox1->Count() == 0) {
+    platform::ui::ShowErrorBox(this, QStringLiteral("Désolé, il n'y a pas de fichiers"));
+    return;
+  }
+  Hide();
+  Form2->Show();
+}
+
+void TForm1::BitBtn2Click() { Form3->Close(); }
+
+void TForm1::BitBtn3Click() {
+  if (FrenchShown) {
+    ApplyEnglishCaptions();
+  } else {
+    ApplyFrenchCaptions();
+  }
+}
+
+void TForm1::InfoClick() {
+  Form3->Timer2.SetEnabled(false);
+  if (FirstAboutPending) {
+    Form3->Timer1.SetInterval(5000);
+    FirstAboutPending = false;
+  }
+  Form3->Show();
+  Form3->Timer1.SetEnabled(true);
+}
