@@ -36,9 +36,10 @@ QToolButton* MakeSpinButton(Qt::ArrowType arrow, QWidget* parent) {
 bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // Digits, signs and the decimal separator; control characters other than Enter; keys that type
-// nothing (arrows, Home, ...).
+// nothing (arrows, Home, ...) and shortcuts (Ctrl+V pastes).
 bool IsAcceptedKey(const QKeyEvent& key) {
   if (IsEnterKey(key.key())) return false;
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
   const QString text = key.text();
   if (text.isEmpty()) return true;
   const QChar typed = text.front();
