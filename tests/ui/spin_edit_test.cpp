@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/ui/sound.h"
+#include "tests/ui/qt_printers.h"
 
 namespace platform::ui {
 namespace {
