@@ -1,0 +1,313 @@
+#include "platform/ui/fs_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ui/message_box.h"
+#include "tests/ui/qt_printers.h"
+
+namespace platform::ui {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A temporary directory to fill with files and subdirectories, named by their bytes.
+class TestDirectory {
+ public:
+  TestDirectory() : path_(QFile::encodeName(directory_.path()).toStdString()) {}
+  // Qt cannot name what does not decode; the standard library removes it by its bytes.
+  ~TestDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TestDirectory(const TestDirectory&) = delete;
+  TestDirectory& operator=(const TestDirectory&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
+
+  void CreateFile(const std::string& name) const { std::ofstream(PathOf(name)) << name; }
+  std::string CreateDir(const std::string& name) const {
+    std::filesystem::create_directories(PathOf(name));
+    return PathOf(name);
+  }
+
+ private:
+  QTemporaryDir directory_;
+  std::string path_;
+};
+
+class FileListBoxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"b.txt", "A.txt", "c.DAT", ".hidden"}) directory_.CreateFile(name);
+    directory_.CreateDir("subdirectory");
+    list_.SetDirectory(directory_.Path());
+  }
+
+  TestDirectory directory_;
+  FileListBox list_;
+};
+
+TEST_F(FileListBoxTest, StartsInTheCurrentDirectoryWithEveryName) {
+  const FileListBox fresh;
+  EXPECT_EQ(fresh.Directory(), std::filesystem::current_path().string());
+  EXPECT_EQ(fresh.Mask(), "*.*");
+}
+
+TEST_F(FileListBoxTest, ListsTheFilesSortedWithoutHiddenOnesOrDirectories) {
+  EXPECT_EQ(list_.Items(), (Names{"A.txt", "b.txt", "c.DAT"}));
+  EXPECT_EQ(list_.Count(), 3u);
+  EXPECT_EQ(list_.model()->rowCount(), 3);
+  EXPECT_EQ(list_.model()->index(0, 0).data().toString(), QStringLiteral("A.txt"));
+}
+
+TEST_F(FileListBoxTest, IsASnapshotUntilSomethingChanges) {
+  directory_.CreateFile("d.txt");
+  list_.SetMask("*.*");
+  list_.SetDirectory(directory_.Path());
+  EXPECT_EQ(list_.Count(), 3u) << "the same mask and directory read nothing";
+  list_.Update();
+  EXPECT_EQ(list_.Items(), (Names{"A.txt", "b.txt", "c.DAT", "d.txt"}));
+}
+
+TEST_F(FileListBoxTest, ADifferentMaskReadsAgain) {
+  directory_.CreateFile("e.dat");
+  list_.SetMask("*.Dat");
+  EXPECT_EQ(list_.Items(), (Names{"c.DAT", "e.dat"}));
+  directory_.CreateFile("f.dat");
+  list_.SetMask("*.dat");
+  EXPECT_EQ(list_.Count(), 3u) << "masks compare exactly: another letter case is another mask";
+}
+
+TEST_F(FileListBoxTest, ANewDirectoryIsRead) {
+  TestDirectory other;
+  other.CreateFile("z.txt");
+  list_.SetDirectory(other.Path());
+  EXPECT_EQ(list_.Items(), (Names{"z.txt"}));
+}
+
+TEST_F(FileListBoxTest, KeepsNamesAsBytesAndShowsThemDecoded) {
+  TestDirectory other;
+  const std::string latin1 = "caf\xe9.txt";  // Not UTF-8.
+  other.CreateFile(latin1);
+  other.CreateFile("été.txt");
+  list_.SetDirectory(other.Path());
+  ASSERT_EQ(list_.Items(), (Names{latin1, "été.txt"}));
+  EXPECT_EQ(list_.model()->index(0, 0).data().toString(),
+            QFile::decodeName(QByteArray::fromStdString(latin1)));
+  EXPECT_EQ(list_.model()->index(1, 0).data().toString(), QStringLiteral("été.txt"));
+}
+
+TEST_F(FileListBoxTest, AVanishedDirectoryListsNothingAndSaysWhy) {
+  MessageBoxRecorder boxes;
+  list_.SetDirectory(directory_.PathOf("gone"));
+  EXPECT_EQ(list_.Count(), 0u);
+  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+}
+
+TEST_F(FileListBoxTest, ItemsHaveTheHeightSet) {
+  list_.SetItemHeight(16);
+  EXPECT_EQ(list_.sizeHintForRow(0), 16);
+  list_.SetItemHeight(20);
+  EXPECT_EQ(list_.sizeHintForRow(0), 20);
+}
+
+class DirectoryListBoxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"beta", "Alpha", ".hidden", "gamma/deeper"}) {
+      directory_.CreateDir(name);
+    }
+    directory_.CreateFile("file.txt");
+    dir_list_.resize(281, 105);
+    dir_list_.SetFileList(&file_list_);
+    dir_list_.SetDirLabel(&label_);
+    dir_list_.SetDirectory(directory_.Path());
+    dir_list_.OnChange = [this] { changes_.push_back(dir_list_.Directory()); };
+  }
+
+  // The entries under the ancestors and the directory itself.
+  QStringList Subdirectories() const {
+    QStringList names;
+    const QAbstractItemModel& model = *dir_list_.model();
+    for (int row = dir_list_.currentIndex().row() + 1; row < model.rowCount(); ++row) {
+      names << model.index(row, 0).data().toString();
+    }
+    return names;
+  }
+
+  QModelIndex RowNamed(const QString& name) const {
+    const QModelIndexList found = dir_list_.model()->match(
+        dir_list_.model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    return found.isEmpty() ? QModelIndex() : found.front();
+  }
+
+  TestDirectory directory_;
+  FileListBox file_list_;
+  DirectoryListBox dir_list_;
+  QLabel label_;
+  Names changes_;
+};
+
+TEST_F(DirectoryListBoxTest, StartsInTheCurrentDirectory) {
+  const DirectoryListBox fresh;
+  EXPECT_EQ(fresh.Directory(), std::filesystem::current_path().string());
+}
+
+TEST_F(DirectoryListBoxTest, ShowsTheAncestorsThenTheSubdirectoriesSortedWithoutHiddenOnes) {
+  EXPECT_EQ(dir_list_.model()->index(0, 0).data().toString(), QStringLiteral("/"));
+  EXPECT_EQ(dir_list_.currentIndex().data().toString(),
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(directory_.Path()))).fileName());
+  EXPECT_EQ(Subdirectories(), (QStringList{"Alpha", "beta", "gamma"}));
+}
+
+TEST_F(DirectoryListBoxTest, HoldsAFullPathWithoutATrailingSeparator) {
+  dir_list_.SetDirectory(directory_.Path() + "/gamma/");
+  EXPECT_EQ(dir_list_.Directory(), directory_.PathOf("gamma"));
+  dir_list_.SetDirectory(directory_.PathOf("gamma/deeper/../.."));
+  EXPECT_EQ(dir_list_.Directory(), directory_.Path());
+  dir_list_.SetDirectory("/");
+  EXPECT_EQ(dir_list_.Directory(), "/");
+}
+
+// At OnChange the file list has read the new directory and the label shows it.
+TEST_F(DirectoryListBoxTest, AChangePointsTheFileListThenTheLabelThenRunsOnChange) {
+  const std::string alpha = directory_.PathOf("Alpha");
+  std::ofstream(alpha + "/in-alpha.txt") << "x";
+  bool steps_done_before = false;
+  dir_list_.OnChange = [&] {
+    steps_done_before = file_list_.Directory() == alpha &&
+                        file_list_.Items() == Names{"in-alpha.txt"} &&
+                        label_.text() == QFile::decodeName(QByteArray::fromStdString(alpha));
+  };
+  dir_list_.SetDirectory(alpha);
+  EXPECT_TRUE(steps_done_before);
+}
+
+TEST_F(DirectoryListBoxTest, TheLabelIsShortenedToTheListsWidth) {
+  const std::string deep = directory_.CreateDir("a-rather-long-name/another-long-name/and-more");
+  dir_list_.resize(120, 105);
+  dir_list_.SetDirectory(deep);
+  EXPECT_TRUE(label_.text().startsWith(QStringLiteral("/.../"))) << label_.text().toStdString();
+  EXPECT_TRUE(label_.text().endsWith(QStringLiteral("/and-more")));
+  EXPECT_LE(label_.fontMetrics().horizontalAdvance(label_.text()), 120);
+}
+
+TEST_F(DirectoryListBoxTest, SetDirLabelWritesAtOnce) {
+  QLabel later(QStringLiteral("Label2"));
+  dir_list_.SetDirLabel(&later);
+  EXPECT_EQ(later.text(), QFile::decodeName(QByteArray::fromStdString(directory_.Path())));
+}
+
+TEST_F(DirectoryListBoxTest, TheSameDirectoryIsNoChange) {
+  dir_list_.SetDirectory(directory_.Path() + "/");
+  EXPECT_TRUE(changes_.empty());
+}
+
+TEST_F(DirectoryListBoxTest, DoubleClickOrEnterEntersAndASingleClickOnlySelects) {
+  dir_list_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dir_list_));
+  const QPoint beta = dir_list_.visualRect(RowNamed("beta")).center();
+  QTest::mouseClick(dir_list_.viewport(), Qt::LeftButton, {}, beta);
+  EXPECT_TRUE(changes_.empty());
+  EXPECT_EQ(dir_list_.currentIndex().data().toString(), QStringLiteral("beta"));
+  QTest::mouseDClick(dir_list_.viewport(), Qt::LeftButton, {}, beta);
+  EXPECT_EQ(changes_, Names{directory_.PathOf("beta")});
+
+  dir_list_.setCurrentIndex(dir_list_.model()->index(0, 0));
+  QTest::keyClick(&dir_list_, Qt::Key_Return);
+  EXPECT_EQ(dir_list_.Directory(), "/");
+}
+
+TEST_F(DirectoryListBoxTest, AVanishedDirectoryShowsTheErrorAndKeepsThePreviousOne) {
+  const std::string gone = directory_.CreateDir("gone");
+  std::filesystem::remove(gone);
+  MessageBoxRecorder boxes;
+  dir_list_.SetDirectory(gone);
+  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes().front().title, QStringLiteral("Erreur"));
+  EXPECT_EQ(dir_list_.Directory(), directory_.Path());
+  EXPECT_EQ(file_list_.Directory(), directory_.Path());
+  EXPECT_TRUE(changes_.empty());
+}
+
+TEST_F(DirectoryListBoxTest, AFileIsNoDirectoryToEnter) {
+  MessageBoxRecorder boxes;
+  dir_list_.SetDirectory(directory_.PathOf("file.txt"));
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(dir_list_.Directory(), directory_.Path());
+}
+
+TEST_F(DirectoryListBoxTest, UpdateReadsAgainAndRunsTheChangeSteps) {
+  directory_.CreateDir("delta");
+  directory_.CreateFile("new.txt");
+  dir_list_.Update();
+  EXPECT_EQ(Subdirectories(), (QStringList{"Alpha", "beta", "delta", "gamma"}));
+  EXPECT_EQ(file_list_.Items(), (Names{"file.txt", "new.txt"}));
+  EXPECT_EQ(changes_, Names{directory_.Path()});
+}
+
+TEST_F(DirectoryListBoxTest, UpdateOfAVanishedDirectorySaysWhy) {
+  const std::string gamma = directory_.PathOf("gamma");
+  dir_list_.SetDirectory(gamma);
+  changes_.clear();
+  std::filesystem::remove_all(gamma);
+  MessageBoxRecorder boxes;
+  dir_list_.Update();
+  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  EXPECT_EQ(dir_list_.Directory(), gamma);
+  EXPECT_TRUE(changes_.empty());
+}
+
+class DriveComboBoxTest : public DirectoryListBoxTest {
+ protected:
+  void SetUp() override {
+    DirectoryListBoxTest::SetUp();
+    other_drive_ = other_.Path();
+  }
+
+  TestDirectory other_;
+  std::string other_drive_;
+};
+
+TEST_F(DriveComboBoxTest, ShowsTheDriveOfTheDirectoryAndMovesTheListToTheChosenOne) {
+  DriveComboBox drives(Names{"/", directory_.Path(), other_drive_}, nullptr);
+  dir_list_.SetDirectory(directory_.PathOf("gamma/deeper"));
+  drives.SetDirList(&dir_list_);
+  EXPECT_EQ(drives.currentIndex(), 1);
+  emit drives.activated(2);
+  EXPECT_EQ(dir_list_.Directory(), other_drive_);
+  EXPECT_EQ(drives.currentIndex(), 2);
+  dir_list_.SetDirectory(directory_.PathOf("beta"));
+  EXPECT_EQ(drives.currentIndex(), 1) << "the drive list follows the directory list";
+}
+
+TEST_F(DriveComboBoxTest, ADriveThatCannotBeEnteredKeepsTheDirectory) {
+  const std::string gone = other_.CreateDir("gone");
+  DriveComboBox drives(Names{"/", gone}, nullptr);
+  drives.SetDirList(&dir_list_);
+  std::filesystem::remove(gone);
+  MessageBoxRecorder boxes;
+  emit drives.activated(1);
+  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  EXPECT_EQ(dir_list_.Directory(), directory_.Path());
+  EXPECT_EQ(drives.currentIndex(), 0);
+}
+
+TEST_F(DriveComboBoxTest, ListsTheSystemsDrives) {
+  const DriveComboBox drives;
+  ASSERT_GE(drives.count(), 1);
+  EXPECT_EQ(drives.itemText(0), QStringLiteral("/"));
+}
+
+}  // namespace
+}  // namespace platform::ui
