@@ -1,0 +1,74 @@
+#include "platform/ui/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "tests/ui/qt_printers.h"
+
+namespace platform::ui {
+namespace {
+
+TEST(ErrorBox, LooksAsTheProgramsErrorBox) {
+  const std::unique_ptr<QMessageBox> box = CreateErrorBox(nullptr, QStringLiteral("Désolé"));
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Erreur"));
+  EXPECT_EQ(box->text(), QStringLiteral("Désolé"));
+  EXPECT_EQ(box->icon(), QMessageBox::Critical);
+  ASSERT_EQ(box->buttons().size(), 1);
+  EXPECT_EQ(box->buttons().front()->text(), QStringLiteral("OK"));
+}
+
+struct AnswerCase {
+  const char* name;
+  std::function<void(QMessageBox&)> answer;
+};
+
+class ErrorBoxAnswers : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(ErrorBoxAnswers, CloseItWithItsOnlyButton) {
+  const std::unique_ptr<QMessageBox> box = CreateErrorBox(nullptr, QStringLiteral("x"));
+  box->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+  GetParam().answer(*box);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_EQ(box->clickedButton(), box->buttons().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorBox, ErrorBoxAnswers,
+    testing::Values(
+        AnswerCase{"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
+        AnswerCase{"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        AnswerCase{
+            "Click",
+            [](QMessageBox& box) { QTest::mouseClick(box.buttons().front(), Qt::LeftButton); }}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST(MessageBoxRecorder, RecordsAndAnswersEveryBoxInOrder) {
+  MessageBoxRecorder boxes;
+  ShowErrorBox(nullptr, QStringLiteral("Désolé, il n'y a pas de fichiers"));
+  ShowDefaultErrorBox(QStringLiteral("Fichier introuvable"));
+  EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Désolé, il n'y a pas de fichiers"),
+                                        QStringLiteral("Fichier introuvable")}));
+  for (const MessageBoxRecorder::Box& box : boxes.Boxes()) {
+    EXPECT_EQ(box.title, QStringLiteral("Erreur"));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+  }
+}
+
+TEST(MessageBoxRecorder, AnInnerRecorderHandsBackToTheOuterOne) {
+  MessageBoxRecorder outer;
+  {
+    MessageBoxRecorder inner;
+    ShowErrorBox(nullptr, QStringLiteral("inner"));
+    EXPECT_EQ(inner.Texts(), QStringList{QStringLiteral("inner")});
+  }
+  ShowErrorBox(nullptr, QStringLiteral("outer"));
+  EXPECT_EQ(outer.Texts(), QStringList{QStringLiteral("outer")});
+}
+
+}  // namespace
+}  // namespace platform::ui
