@@ -4,12 +4,12 @@
 //   filorda_bench [FILES]      (default 100000)
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mount.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,27 +22,22 @@
 #include "platform/fs/directory.h"
 #include "renumber_core/batch.h"
 
-// Live heap bytes, to tell what the batch keeps per file.
+// Live heap bytes, to tell what the batch keeps per file. The harness has one thread.
 namespace {
-std::atomic<long long> live_bytes{0};
-std::atomic<long long> peak_bytes{0};
+long long live_bytes = 0;
+long long peak_bytes = 0;
 }  // namespace
 
 void* operator new(std::size_t size) {
-  void* p = std::malloc(size + sizeof(std::max_align_t));
+  void* p = std::malloc(size);
   if (p == nullptr) throw std::bad_alloc();
-  *static_cast<std::size_t*>(p) = size;
-  const long long now = live_bytes += static_cast<long long>(size);
-  long long peak = peak_bytes.load();
-  while (now > peak && !peak_bytes.compare_exchange_weak(peak, now)) {
-  }
-  return static_cast<char*>(p) + sizeof(std::max_align_t);
+  live_bytes += static_cast<long long>(malloc_usable_size(p));
+  peak_bytes = std::max(peak_bytes, live_bytes);
+  return p;
 }
 void operator delete(void* p) noexcept {
-  if (p == nullptr) return;
-  char* block = static_cast<char*>(p) - sizeof(std::max_align_t);
-  live_bytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(block));
-  std::free(block);
+  live_bytes -= static_cast<long long>(malloc_usable_size(p));
+  std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
@@ -140,17 +135,18 @@ BatchRun TimeBatch(const std::string& path, const std::vector<std::string>& name
                    const renumber::RenumberSettings& settings) {
   platform::fs::Directory dir(path);
   renumber::WorkLog log;
-  const long long before = live_bytes.load();
+  const long long before = live_bytes;
   peak_bytes = before;
   const auto start = Clock::now();
   renumber::RenumberFiles(names, settings, dir, log);
   const double seconds = Seconds(Clock::now() - start);
-  return {seconds, peak_bytes.load() - before};
+  return {seconds, peak_bytes - before};
 }
 
 struct Figures {
   double batch = 0, plain_renames = 0, listing = 0, plain_listing = 0;
   long long batch_peak = 0, listing_peak = 0;
+  long long name_bytes = 0, target_bytes = 0;
 };
 
 Figures Measure(const std::string& path, std::size_t count) {
@@ -164,24 +160,40 @@ Figures Measure(const std::string& path, std::size_t count) {
     plain_listing.push_back(Seconds(Clock::now() - start));
 
     const platform::fs::Directory dir(path);
-    const long long before = live_bytes.load();
+    const long long before = live_bytes;
     peak_bytes = before;
     start = Clock::now();
     const std::vector<std::string> names = dir.List("*.*");
     listing.push_back(Seconds(Clock::now() - start));
-    f.listing_peak = peak_bytes.load() - before;
+    f.listing_peak = peak_bytes - before;
 
-    // The same renames both ways, in the same order; each is undone before the next.
+    // The same renames both ways, in the same order; each is undone before the next, and the two
+    // take turns at going first, as every rename leaves the directory a little different.
     const std::vector<std::string> targets = Targets(names, settings);
-    start = Clock::now();
-    PlainRenames(path, names, targets);
-    plain.push_back(Seconds(Clock::now() - start));
-    PlainRenames(path, targets, names);
-
-    const BatchRun run = TimeBatch(path, names, settings);
-    batch.push_back(run.seconds);
-    f.batch_peak = run.peak_extra_bytes;
-    PlainRenames(path, targets, names);
+    f.name_bytes = f.target_bytes = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      f.name_bytes += static_cast<long long>(names[i].size());
+      f.target_bytes += static_cast<long long>(targets[i].size());
+    }
+    const auto time_plain = [&] {
+      const auto plain_start = Clock::now();
+      PlainRenames(path, names, targets);
+      plain.push_back(Seconds(Clock::now() - plain_start));
+      PlainRenames(path, targets, names);
+    };
+    const auto time_batch = [&] {
+      const BatchRun run = TimeBatch(path, names, settings);
+      batch.push_back(run.seconds);
+      f.batch_peak = run.peak_extra_bytes;
+      PlainRenames(path, targets, names);
+    };
+    if (round % 2 == 0) {
+      time_plain();
+      time_batch();
+    } else {
+      time_batch();
+      time_plain();
+    }
   }
   f.batch = Median(batch);
   f.plain_renames = Median(plain);
@@ -190,29 +202,19 @@ Figures Measure(const std::string& path, std::size_t count) {
   return f;
 }
 
-long long NameBytes(const std::string& path) {
-  long long bytes = 0;
-  for (const auto& name : PlainReadAndSort(path)) bytes += static_cast<long long>(name.size());
-  return bytes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
   std::printf("files: %zu, median of %d rounds\n", count, kRounds);
   Figures big;
-  long long name_bytes = 0;
   for (const std::size_t n : {count / 4, count / 2, count}) {
     BenchDir dir;
     if (!dir.on_tmpfs()) std::printf("warning: %s is not on tmpfs\n", dir.path().c_str());
     const Figures f = Measure(dir.path(), n);
     std::printf("batch on %7zu files: %8.1f ms, %6.2f us a file\n", n, f.batch * 1e3,
                 f.batch / static_cast<double>(n) * 1e6);
-    if (n == count) {
-      big = f;
-      name_bytes = NameBytes(dir.path());
-    }
+    if (n == count) big = f;
   }
   const double n = static_cast<double>(count);
   std::printf("plain renameat2 loop:  %8.1f ms\n", big.plain_renames * 1e3);
@@ -221,11 +223,11 @@ int main(int argc, char** argv) {
   std::printf("plain readdir + sort:  %8.1f ms\n", big.plain_listing * 1e3);
   std::printf("listing with mask:     %8.1f ms   ratio %.2f (goal <= 1.50)\n", big.listing * 1e3,
               big.listing / big.plain_listing);
-  // The work log holds every old and new name: those bytes are the names themselves.
-  const double log_name_bytes = 2.0 * static_cast<double>(name_bytes);
+  // The new names and the work log's copies of every old and new name are names themselves.
+  const double names_made = static_cast<double>(big.name_bytes + 2 * big.target_bytes);
   std::printf("batch memory beyond the names: %.0f bytes a file (goal < 300)\n",
-              (static_cast<double>(big.batch_peak) - log_name_bytes) / n);
+              (static_cast<double>(big.batch_peak) - names_made) / n);
   std::printf("listing memory beyond the names: %.0f bytes a file\n",
-              (static_cast<double>(big.listing_peak) - static_cast<double>(name_bytes)) / n);
+              (static_cast<double>(big.listing_peak) - static_cast<double>(big.name_bytes)) / n);
   return 0;
 }
