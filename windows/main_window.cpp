@@ -43,6 +43,7 @@ TForm1::TForm1() : Form(QStringLiteral("Filorda v1.1")) {
 void TForm1::CreateDirectoryControls() {
   Label1 = Place(new QLabel(this), "Label1", 8, 16, 55, 13);
   Nom_rep = Place(new QLabel(QStringLiteral("Nom_rep"), this), "Nom_rep", 72, 16, 45, 13);
+  Nom_rep->setTextFormat(Qt::PlainText);
   DriveComboBox1 = Place(new platform::ui::DriveComboBox(this), "DriveComboBox1", 8, 40, 433, 19);
   DirectoryListBox1 =
       Place(new platform::ui::DirectoryListBox(this), "DirectoryListBox1", 8, 64, 281, 105);
@@ -73,6 +74,8 @@ void TForm1::CreateExampleControls() {
   Exemple1 = Place(new QLabel(QStringLiteral("Exemple1"), GroupBox1), "Exemple1", 12, 20, 181, 13);
   Exemple2 = Place(new QLabel(QStringLiteral("Exemple2"), GroupBox1), "Exemple2", 12, 40, 181, 13);
   Exemple3 = Place(new QLabel(QStringLiteral("Exemple3"), GroupBox1), "Exemple3", 12, 60, 181, 13);
+  // A prefix is a file name, never markup.
+  for (QLabel* example : {Exemple1, Exemple2, Exemple3}) example->setTextFormat(Qt::PlainText);
 }
 
 void TForm1::CreateButtons() {

@@ -26,7 +26,8 @@ TForm2::TForm2() : Form(QStringLiteral("Travail")), log_(new WorkLogModel(this))
 
 void TForm2::CreateControls() {
   Label1 = Place(new QLabel(this), "Label1", 16, 8, 55, 13);
-  Label2 = Place(new QLabel(QStringLiteral("Label2"), this), "Label2", 80, 8, 164, 13);
+  // The directory list writes a text as wide as itself at most, and never resizes the label.
+  Label2 = Place(new QLabel(QStringLiteral("Label2"), this), "Label2", 80, 8, 281, 13);
   Controle = Place(new QListView(this), "Controle", 56, 32, 305, 73);
   Controle->setModel(log_);
   Controle->setUniformItemSizes(true);

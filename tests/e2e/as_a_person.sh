@@ -1,0 +1,174 @@
+#!/bin/bash
+# Uses the real filorda binary as a person would: starts a virtual X server, runs the program in a
+# directory of three files, types and clicks, and checks what happens on disk and on screen.
+# Usage: as_a_person.sh rename|about FILORDA SCREENSHOT_DIR
+set -u
+
+scenario=$1
+filorda=$(realpath "$2")
+screenshots=$3
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool import xdpyinfo xev xprop; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed; the desktop scenarios need Xvfb, xdotool and imagemagick"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+server_pid=
+program_pid=
+watcher_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  [ -n "${KEEP_WORK:-}" ] && echo "work dir kept: $work" >&2 || rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_server() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    server_pid=$!
+    export DISPLAY=":$n"
+    local tries
+    for tries in $(seq 100); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      kill -0 "$server_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    server_pid=
+  done
+  fail "no virtual X server could be started"
+}
+
+# Waits until a visible window of exactly this name exists and prints its id.
+wait_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+}
+
+window_size() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '/^WIDTH/ {w=$2} /^HEIGHT/ {h=$2} END {print w "x" h}'
+}
+
+# Waits until no visible window of this name is left.
+wait_gone() {
+  local tries
+  for tries in $(seq 200); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "window \"$1\" is still shown"
+}
+
+screenshot() {
+  mkdir -p "$screenshots"
+  import -window "$1" "$screenshots/$2.png" || fail "no screenshot $2"
+}
+
+start_program() {
+  mkdir "$work/files"
+  printf 'one' >"$work/files/a.txt"
+  printf 'two' >"$work/files/b.gif"
+  printf 'three' >"$work/files/c.jpg"
+  # The directory list starts at the current directory.
+  (cd "$work/files" && exec "$filorda" "$@") >"$work/program.log" 2>&1 &
+  program_pid=$!
+}
+
+wait_exit_code() {
+  local tries
+  for tries in $(seq 200); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      wait "$program_pid"
+      local code=$?
+      program_pid=
+      return $code
+    fi
+    sleep 0.05
+  done
+  fail "the program did not end"
+}
+
+expect_files() {
+  local name
+  for name in "$@"; do
+    [ -e "$work/files/$name" ] || fail "$name was not made; the directory holds: $(ls "$work/files")"
+  done
+}
+
+rename_scenario() {
+  start_program
+  local main
+  main=$(wait_window "Filorda v1.1") || fail "the main window never showed"
+  [ -n "$main" ] || fail "the main window never showed"
+  wait_gone "About"
+  xdotool windowfocus --sync "$main"
+  # Click into the prefix edit, replace its text and start the batch with the accelerator.
+  xdotool mousemove --window "$main" 140 194 click 1
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "PHOTO"
+  sleep 0.3
+  screenshot "$main" main-window
+  xdotool key --clearmodifiers alt+r
+  local travail
+  travail=$(wait_window "Travail") || fail "the work window never showed"
+  [ -n "$travail" ] || fail "the work window never showed"
+  expect_files PHOTO1.txt PHOTO2.gif PHOTO3.jpg
+  sleep 0.3
+  screenshot "$travail" work-window
+  xdotool windowfocus --sync "$travail"
+  xdotool key --clearmodifiers alt+q
+  wait_exit_code
+  local code=$?
+  [ "$code" -eq 0 ] || fail "\"&Quitter\" ended the program with code $code"
+}
+
+# The id of the first window mapped since the watcher started.
+first_mapped() {
+  awk '/^MapNotify/ {getline; for (i = 1; i <= NF; ++i) if ($i == "window") {print $(i + 1); exit}}' \
+    "$work/maps.log" | tr -d ,
+}
+
+about_scenario() {
+  xev -root -event substructure >"$work/maps.log" 2>&1 &
+  watcher_pid=$!
+  sleep 0.3
+  start_program /E
+  local about
+  about=$(wait_window "About") || fail "the About window never showed"
+  [ -n "$about" ] || fail "the About window never showed"
+  [ "$(( $(first_mapped) ))" -eq "$about" ] ||
+    fail "the first window mapped was $(first_mapped), not the About window ($about)"
+  xprop -id "$about" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x1, 0x0' ||
+    fail "the About window has a frame: $(xprop -id "$about" _MOTIF_WM_HINTS)"
+  [ "$(window_size "$about")" = "329x140" ] || fail "the About window is $(window_size "$about")"
+  screenshot "$about" about-window
+  local main
+  main=$(wait_window "Filorda v1.1") || fail "the main window never showed"
+  wait_gone "About"
+  sleep 0.3
+  screenshot "$main" main-window-english
+  # The door button at the top right ends the program.
+  xdotool mousemove --window "$main" 428 20 click 1
+  wait_exit_code
+  local code=$?
+  [ "$code" -eq 0 ] || fail "the exit button ended the program with code $code"
+  expect_files a.txt b.gif c.jpg
+}
+
+start_server
+case "$scenario" in
+  rename) rename_scenario ;;
+  about) about_scenario ;;
+  *) fail "unknown scenario $scenario" ;;
+esac
+echo "PASS: $scenario"

@@ -1,0 +1,198 @@
+#include "windows/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <array>
+#include <optional>
+
+#include "tests/windows/program_fixture.h"
+#include "windows/ABout.h"
+#include "windows/travail.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+std::array<QString, 3> ShownExamples() {
+  return {Form1->Exemple1->text(), Form1->Exemple2->text(), Form1->Exemple3->text()};
+}
+
+// The program just after its first second: the main window shown and active.
+class MainWindowTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ShowMainWindowAsAtStartUp();
+  }
+};
+
+struct ExampleCase {
+  const char* name;
+  std::optional<QString> prefix;
+  std::optional<QString> zeros;
+  bool only_extension;
+  std::optional<QString> extension;
+  std::array<QString, 3> expected;
+};
+
+class ExamplesTest : public MainWindowTest, public testing::WithParamInterface<ExampleCase> {};
+
+TEST_P(ExamplesTest, FollowTheSettingsAsTheyAreTyped) {
+  const ExampleCase& example = GetParam();
+  if (example.prefix) TypeInto(Form1->Prefix, *example.prefix);
+  if (example.only_extension) QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
+  if (example.extension) TypeInto(Form1->Extension, *example.extension);
+  // The zero count last, so that the focus stays in it and a typed value stays unclamped.
+  if (example.zeros) TypeZeroCount(*example.zeros);
+  EXPECT_EQ(ShownExamples(), example.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, ExamplesTest,
+    testing::Values(
+        ExampleCase{"Default", {}, {}, false, {}, {"DATA1.Dat", "DATA2.Gif", "DATA3.Jpg"}},
+        ExampleCase{"TwoZeros", {}, "2", false, {}, {"DATA001.Dat", "DATA002.Gif", "DATA003.Jpg"}},
+        ExampleCase{
+            "OnlyExtensionTxt", {}, {}, true, "txt", {"DATA1.txt", "DATA2.txt", "DATA3.txt"}},
+        ExampleCase{"OnlyExtensionTxtTwoZeros",
+                    {},
+                    "2",
+                    true,
+                    "txt",
+                    {"DATA001.txt", "DATA002.txt", "DATA003.txt"}},
+        ExampleCase{"EmptyPrefix", "", {}, false, {}, {"1.Dat", "2.Gif", "3.Jpg"}},
+        ExampleCase{
+            "SevenTypedPadsNothing", {}, "7", false, {}, {"DATA1.Dat", "DATA2.Gif", "DATA3.Jpg"}},
+        ExampleCase{"AccentedPrefix", "Été", {}, false, {}, {"Été1.Dat", "Été2.Gif", "Été3.Jpg"}}),
+    [](const testing::TestParamInfo<ExampleCase>& info) { return info.param.name; });
+
+// A prefix is a file name: a label that took it for markup would hide the angle brackets.
+TEST_F(MainWindowTest, PrefixWithAngleBracketsIsShownAsTyped) {
+  TypeInto(Form1->Prefix, QStringLiteral("<b>x"));
+  const QString shown = QStringLiteral("<b>x1.Dat");
+  EXPECT_EQ(Form1->Exemple1->text(), shown);
+  EXPECT_GE(Form1->Exemple1->sizeHint().width(),
+            Form1->Exemple1->fontMetrics().horizontalAdvance(shown));
+}
+
+TEST_F(MainWindowTest, SettingsAreReadFromTheControls) {
+  TypeInto(Form1->Prefix, QStringLiteral("Été"));
+  TypeZeroCount(QStringLiteral("2"));
+  QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
+  TypeInto(Form1->Extension, QStringLiteral("jpg"));
+  const renumber::RenumberSettings settings = Form1->Settings();
+  EXPECT_EQ(settings.Prefix, "\xC3\x89t\xC3\xA9");
+  EXPECT_EQ(settings.ZeroCount, 2);
+  EXPECT_EQ(settings.Mode, renumber::NumberingMode::OnlyExtension);
+  EXPECT_EQ(settings.Extension, "jpg");
+}
+
+TEST_F(MainWindowTest, FiltreListsOnlyItsExtensionAndTousExtensionListsAllAgain) {
+  EXPECT_EQ(Form1->FileListBox1->Items(), (Names{"a.txt", "b.gif", "x.DAT"}));
+  EXPECT_FALSE(Form1->Extension->isEnabled());
+
+  QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
+  EXPECT_TRUE(Form1->Filtre->isChecked());
+  EXPECT_EQ(Form1->FileListBox1->Items(), (Names{"x.DAT"}));
+  EXPECT_TRUE(Form1->Extension->isEnabled());
+
+  // In this mode every edit of the extension reads the list again.
+  TypeInto(Form1->Extension, QStringLiteral("gif"));
+  EXPECT_EQ(Form1->FileListBox1->Items(), (Names{"b.gif"}));
+  TypeInto(Form1->Extension, QStringLiteral("Dat"));
+
+  QTest::mouseClick(Form1->Tous_extension, Qt::LeftButton);
+  EXPECT_TRUE(Form1->Tous_extension->isChecked());
+  EXPECT_EQ(Form1->FileListBox1->Items(), (Names{"a.txt", "b.gif", "x.DAT"}));
+  EXPECT_FALSE(Form1->Extension->isEnabled());
+  EXPECT_EQ(Form1->Extension->text(), QStringLiteral("Dat"));
+  EXPECT_EQ(ShownExamples(), (std::array<QString, 3>{"DATA1.Dat", "DATA2.Gif", "DATA3.Jpg"}));
+}
+
+TEST_F(MainWindowTest, TypingThePrefixDoesNotReadTheListAgain) {
+  MakeFile(QStringLiteral("c.txt"));
+  TypeInto(Form1->Prefix, QStringLiteral("PHO"));
+  EXPECT_EQ(Form1->Exemple1->text(), QStringLiteral("PHO1.Dat"));
+  EXPECT_EQ(Form1->FileListBox1->Items(), (Names{"a.txt", "b.gif", "x.DAT"}));
+  // The new file is there for a list that does read again.
+  Form1->FileListBox1->Update();
+  EXPECT_EQ(Form1->FileListBox1->Items(), (Names{"a.txt", "b.gif", "c.txt", "x.DAT"}));
+}
+
+TEST_F(MainWindowTest, DirectoryChangeWritesBothDirectoryLabels) {
+  ASSERT_TRUE(QDir(files_.path()).mkdir(QStringLiteral("Été")));
+  const std::string inner = FilesDirectory() + "/\xC3\x89t\xC3\xA9";
+  Form1->DirectoryListBox1->SetDirectory(inner);
+  EXPECT_EQ(Form1->Nom_rep->text(), files_.filePath(QStringLiteral("Été")));
+  EXPECT_TRUE(Form2->Label2->text().endsWith(QStringLiteral("/Été")))
+      << Form2->Label2->text().toStdString();
+  EXPECT_TRUE(Form1->FileListBox1->Items().empty());
+}
+
+// Two ways to an empty list: a directory without files, and a mask that matches none.
+TEST_F(MainWindowTest, EmptyListIsRefusedWithTheMessageAlone) {
+  for (const bool empty_directory : {true, false}) {
+    SCOPED_TRACE(empty_directory ? "empty directory" : "mask matching nothing");
+    if (empty_directory) {
+      ASSERT_TRUE(QDir(files_.path()).mkdir(QStringLiteral("empty")));
+      Form1->DirectoryListBox1->SetDirectory(FilesDirectory() + "/empty");
+    } else {
+      Form1->DirectoryListBox1->SetDirectory(FilesDirectory());
+      QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
+      TypeInto(Form1->Extension, QStringLiteral("zzz"));
+    }
+    ASSERT_EQ(Form1->FileListBox1->Count(), 0u);
+    const std::size_t boxes_before = boxes_.Boxes().size();
+
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+
+    ASSERT_EQ(boxes_.Boxes().size(), boxes_before + 1);
+    const auto& box = boxes_.Boxes().back();
+    EXPECT_EQ(box.title, QStringLiteral("Erreur"));
+    EXPECT_EQ(box.text, QStringLiteral("Désolé, il n'y a pas de fichiers"));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_FALSE(Form3->Timer2.Enabled());
+  }
+  EXPECT_EQ(FilesOnDisk(), (Names{"a.txt", "b.gif", "x.DAT"}));
+}
+
+struct StartCase {
+  const char* name;
+  bool accelerator;
+  const char* first_line;
+};
+
+class StartWithTypedZerosTest : public MainWindowTest,
+                                public testing::WithParamInterface<StartCase> {};
+
+// Alt+R leaves the focus in the spin edit, so a typed 7 reaches the batch; a click moves the focus
+// first, which brings the 7 down to 3.
+TEST_P(StartWithTypedZerosTest, ReachesTheBatchUnclampedOnlyThroughTheAccelerator) {
+  TypeZeroCount(QStringLiteral("7"));
+  ASSERT_EQ(Form1->nb_zero->Text(), QStringLiteral("7"));
+  if (GetParam().accelerator) {
+    QTest::keyClick(Form1->nb_zero->Editor(), Qt::Key_R, Qt::AltModifier);
+  } else {
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([] { return Form2->isVisible(); }));
+  ASSERT_FALSE(Form2->Log().empty());
+  EXPECT_EQ(Form2->Log().front(), GetParam().first_line);
+  EXPECT_FALSE(Form1->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, StartWithTypedZerosTest,
+                         testing::Values(StartCase{"AltR", true, "a.txt ==> DATA1.txt"},
+                                         StartCase{"Click", false, "a.txt ==> DATA0001.txt"}),
+                         [](const testing::TestParamInfo<StartCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
+
+// The whole program as its entry builds it, over a temporary directory of three files that the
+// directory list is pointed at. Every box it shows is recorded and answered.
+class ProgramTest : public testing::Test {
+ public:
+  // What the event loop and the first second do: the About window shows, then Timer1 hands over
+  // to the main window.
+  static void ShowMainWindowAsAtStartUp();
+
+  std::string FilesDirectory() const;
+  void MakeFile(const QString& name) const;
+  std::vector<std::string> FilesOnDisk() const;
+  // Replaces the text of an edit as a user does: select all, then type (or delete).
+  static void TypeInto(QWidget* edit, const QString& text);
+  static void TypeZeroCount(const QString& text);
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The arguments the program is started with, as the user types them.
+  virtual std::vector<std::string> Arguments() const { return {}; }
+
+  platform::ui::Application& App() const { return *application_; }
+
+  QTemporaryDir files_;
+  platform::ui::MessageBoxRecorder boxes_;
+  // The work window's directory label just after the work window was created.
+  QString label2_at_creation_;
+
+ private:
+  void StartProgram();
+
+  std::vector<std::string> argument_storage_;
+  std::vector<char*> argv_;
+  int argc_ = 0;
+  std::unique_ptr<platform::ui::Application> application_;
+};
