@@ -12,9 +12,6 @@ namespace platform::ui {
 
 namespace {
 
-// Enough for every step of one handler; older requests that never got their report are dropped.
-constexpr std::size_t kMaxAwaitedActivations = 8;
-
 std::vector<std::string> ArgumentsAfterProgramName(int argc, char** argv) {
   if (argc <= 1) return {};
   return std::vector<std::string>(argv + 1, argv + argc);
@@ -32,6 +29,13 @@ Application::Application(int& argc, char** argv)
   }
   // Only closing the main form ends the program, whatever the forms' visibility.
   QApplication::setQuitOnLastWindowClosed(false);
+  system_activation_request_.setSingleShot(true);
+  system_activation_request_.setInterval(0);
+  QObject::connect(&system_activation_request_, &QTimer::timeout,
+                   [this] { RequestSystemActivation(); });
+  showings_expiry_.setSingleShot(true);
+  showings_expiry_.setInterval(0);
+  QObject::connect(&showings_expiry_, &QTimer::timeout, [this] { showings_to_report_.clear(); });
   instance_ = this;
 }
 
@@ -79,46 +83,52 @@ void Application::Register(Form* form) { stacking_order_.push_back(form); }
 
 void Application::Forget(Form* form) {
   std::erase(stacking_order_, form);
-  std::erase(awaited_activations_, form);
+  std::erase(showings_to_report_, form);
+  if (awaited_activation_ == form) awaited_activation_ = nullptr;
   if (active_form_ == form) active_form_ = nullptr;
   if (main_form_ == form) main_form_ = nullptr;
 }
 
-void Application::ShownByProgram(Form* form) {
+void Application::ShownByProgram(Form* form, bool newly_visible) {
+  if (newly_visible) showings_to_report_.push_back(form);
   BringToFront(form);
-  RequestActivation(form);
+  system_activation_request_.start();
   Enter(form);
 }
 
 void Application::HiddenByProgram(Form* form) {
   if (active_form_ != form) return;
   active_form_ = nullptr;
-  Form* next = TopmostVisibleForm();
-  if (next == nullptr) return;
-  RequestActivation(next);
-  Enter(next);
+  system_activation_request_.start();
+  if (Form* next = TopmostVisibleForm()) Enter(next);
 }
 
 void Application::ActivatedBySystem(Form* form) {
   if (!form->isVisible()) return;
-  if (!awaited_activations_.empty()) {
-    const auto awaited = std::find(awaited_activations_.begin(), awaited_activations_.end(), form);
-    if (awaited == awaited_activations_.end()) return;
-    awaited_activations_.erase(awaited_activations_.begin(), awaited + 1);
-    if (!awaited_activations_.empty()) return;
+  const bool echo_of_showing = std::erase(showings_to_report_, form) > 0;
+  // The request about to be made settles whatever the system reports before it.
+  if (system_activation_request_.isActive()) return;
+  if (form == awaited_activation_) {
+    awaited_activation_ = nullptr;
+    showings_expiry_.start();
+  } else if (awaited_activation_ != nullptr || echo_of_showing) {
+    // The system is behind the program: give the focus back to the form the program made active.
+    if (active_form_ != nullptr && form != active_form_) {
+      active_form_->activateWindow();
+      awaited_activation_ = active_form_;
+    }
+  } else {
+    // The user's choice: a click on the form, the window manager's form switcher.
+    BringToFront(form);
+    Enter(form);
   }
-  BringToFront(form);
-  Enter(form);
 }
 
-void Application::RequestActivation(Form* form) {
-  // The system reports nothing for a window that has, or is about to have, the focus already.
-  const QWidget* expected =
-      awaited_activations_.empty() ? QApplication::activeWindow() : awaited_activations_.back();
-  if (expected == form) return;
-  form->activateWindow();
-  awaited_activations_.push_back(form);
-  if (awaited_activations_.size() > kMaxAwaitedActivations) awaited_activations_.pop_front();
+void Application::RequestSystemActivation() {
+  awaited_activation_ = nullptr;
+  if (active_form_ == nullptr || QApplication::activeWindow() == active_form_) return;
+  active_form_->activateWindow();
+  awaited_activation_ = active_form_;
 }
 
 void Application::BringToFront(Form* form) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <deque>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,11 +65,11 @@ class Application final {
   static Application* Current() { return instance_; }
   void Register(Form* form);
   void Forget(Form* form);
-  void ShownByProgram(Form* form);
+  void ShownByProgram(Form* form, bool newly_visible);
   void HiddenByProgram(Form* form);
   void ActivatedBySystem(Form* form);
 
-  void RequestActivation(Form* form);
+  void RequestSystemActivation();
   void BringToFront(Form* form);
   void Enter(Form* form);
   Form* TopmostVisibleForm() const;
@@ -83,10 +83,18 @@ class Application final {
   std::vector<Form*> stacking_order_;  // Topmost first.
   Form* main_form_ = nullptr;
   Form* active_form_ = nullptr;
-  // The forms whose activation the program asked the windowing system for, oldest first, whose
-  // reports have not come back yet. While some are awaited, the system's reports are echoes of the
-  // program's own earlier steps (or the window manager's choice after a hide), not the user's.
-  std::deque<Form*> awaited_activations_;
+  // The program's steps (shows and hides) change the active form at once; the windowing system is
+  // asked once, when the loop runs again, to give the focus to the form active by then, so that it
+  // follows the program's last step and not the order in which it maps windows.
+  QTimer system_activation_request_;
+  // The form the system was asked to activate and has not reported yet. Until it does, its reports
+  // of other forms are echoes of earlier steps (or its own choice after a hide), not the user's.
+  Form* awaited_activation_ = nullptr;
+  // Forms the program made visible whose showing the system may still report as an activation.
+  // Once the awaited report is in, what the system had queued with it is delivered, then these
+  // expectations end: some systems never report a showing.
+  std::vector<Form*> showings_to_report_;
+  QTimer showings_expiry_;
   bool loop_ended_ = false;
 };
 

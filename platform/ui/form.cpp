@@ -24,9 +24,10 @@ void Form::Show() {
     CentreOnScreen();
     shown_before_ = true;
   }
+  const bool newly_visible = !isVisible();
   show();
   raise();
-  Application::Instance().ShownByProgram(this);
+  Application::Instance().ShownByProgram(this, newly_visible);
 }
 
 void Form::Hide() {
