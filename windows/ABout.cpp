@@ -1,7 +1,5 @@
 #include "windows/ABout.h"
 
-#include <QVBoxLayout>
-
 #include "windows/captions.h"
 #include "windows/design.h"
 #include "windows/main_window.h"
@@ -19,17 +17,12 @@ TForm3::TForm3() : Form(QStringLiteral("About")) {
   OnActivate = [this] { FormActivate(); };
 }
 
-// The banner is one pixel wider than the window; the label fills the window and shows its left
-// part, as a picture aligned to the client area does.
+// The banner is one pixel wider than the fixed client area it fills; the window shows its left
+// part.
 void TForm3::CreateBanner() {
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1 = Place(new QLabel(this), "Image1", 0, 0, 329, 140);
   Image1->setPixmap(RenderPicture(QStringLiteral(":/filorda/banner.svg"), {330, 140}));
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(Image1);
 }
 
 // Both timers run from their creation, so the start-up timeline counts from here.

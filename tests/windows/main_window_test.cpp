@@ -196,3 +196,38 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, StartWithTypedZerosTest,
                          });
 
 }  // namespace
+
+namespace {
+
+// The order in which `controls` first appear when the focus chain is walked from the first one;
+// a control counts as met when the chain reaches it or one of its parts.
+std::vector<QWidget*> FocusChainOrder(const std::vector<QWidget*>& controls) {
+  std::vector<QWidget*> met;
+  QWidget* widget = controls.front();
+  do {
+    for (QWidget* control : controls) {
+      if ((widget == control || control->isAncestorOf(widget)) &&
+          std::find(met.begin(), met.end(), control) == met.end()) {
+        met.push_back(control);
+      }
+    }
+    widget = widget->nextInFocusChain();
+  } while (widget != controls.front());
+  return met;
+}
+
+TEST_F(MainWindowTest, TabOrderFollowsTheLayout) {
+  const std::vector<QWidget*> order = {
+      Form1->DriveComboBox1, Form1->DirectoryListBox1, Form1->FileListBox1, Form1->Prefix,
+      Form1->Extension,      Form1->BitBtn1,           Form1->Info,         Form1->BitBtn2,
+      Form1->nb_zero,        Form1->Tous_extension,    Form1->Filtre,       Form1->GroupBox1,
+      Form1->BitBtn3};
+  EXPECT_EQ(FocusChainOrder(order), order);
+}
+
+TEST_F(MainWindowTest, WorkWindowTabOrderFollowsTheLayout) {
+  const std::vector<QWidget*> order = {Form2->BitBtn1, Form2->BitBtn2, Form2->Controle};
+  EXPECT_EQ(FocusChainOrder(order), order);
+}
+
+}  // namespace
