@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "platform/ui/sound.h"
 
@@ -119,7 +120,12 @@ bool SpinEdit::FilterKey(const QKeyEvent& key) {
   return true;
 }
 
-void SpinEdit::Step(int delta) { SetValue(Value() + delta); }
+// Saturated, so that stepping past the integer range stops at its end.
+void SpinEdit::Step(int delta) {
+  const long long stepped = static_cast<long long>(Value()) + delta;
+  SetValue(static_cast<int>(std::clamp<long long>(stepped, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max())));
+}
 
 void SpinEdit::ClampIntoBounds() {
   if (Bounded(Value()) != Value()) SetValue(Value());

@@ -16,7 +16,7 @@ class SpinEdit final : public QWidget {
  public:
   explicit SpinEdit(QWidget* parent = nullptr);
 
-  // Equal bounds (the default) mean no bounds at all.
+  // Unless the maximum exceeds the minimum (they start equal) there are no bounds at all.
   int MinValue() const { return min_value_; }
   int MaxValue() const { return max_value_; }
   void SetMinValue(int value);

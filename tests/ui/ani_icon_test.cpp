@@ -107,6 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"NotAPicture", "work.anim 80\n"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
+TEST(AniIcon, PlaysTheProgramsOwnAnimationByDefault) {
+  AniIcon icon;
+  ASSERT_EQ(icon.FrameCount(), 7);
+  for (int frame = 0; frame < icon.FrameCount(); ++frame) {
+    EXPECT_GE(icon.FrameTime(frame), 60) << "frame " << frame;
+    EXPECT_LE(icon.FrameTime(frame), 160) << "frame " << frame;
+  }
+}
+
 TEST_F(AniIconTest, AMissingAnimationLeavesTheIconEmpty) {
   AniIcon icon(nullptr, folder_.filePath(QStringLiteral("none.anim")));
   EXPECT_EQ(icon.FrameCount(), 0);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,7 +59,9 @@ TEST_F(ApplicationTest, KeepsTheArgumentsAsTyped) {
 }
 
 TEST_F(ApplicationTest, TitleNamesTheProgramNotItsWindows) {
+  const QString test_name = QCoreApplication::applicationName();
   application_.SetTitle(QStringLiteral("Filorda V1.1"));
+  const auto restore_name = qScopeGuard([&] { QCoreApplication::setApplicationName(test_name); });
   CountingForm form(QStringLiteral("Filorda v1.1"));
   EXPECT_EQ(application_.Title(), QStringLiteral("Filorda V1.1"));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Filorda v1.1"));

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <limits>
 
 #include "platform/ui/sound.h"
 #include "tests/ui/qt_printers.h"
@@ -199,10 +200,13 @@ TEST_F(SpinEditTest, SetValueClampsAndChangesOnlyADifferentText) {
   EXPECT_EQ(changes_, 1);
 }
 
-TEST(SpinEdit, EqualBoundsMeanNoBounds) {
+TEST(SpinEdit, EqualBoundsMeanNoBoundsAndSteppingStopsAtTheIntegerRange) {
   SpinEdit spin;
   spin.SetValue(-40);
   EXPECT_EQ(spin.Value(), -40);
+  spin.SetValue(std::numeric_limits<int>::max());
+  QTest::keyClick(spin.Editor(), Qt::Key_Up);
+  EXPECT_EQ(spin.Value(), std::numeric_limits<int>::max());
 }
 
 }  // namespace
