@@ -13,7 +13,7 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool import xdpyinfo xev xprop; do
+for tool in Xvfb xdotool import convert xdpyinfo xprop; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed; the desktop scenarios need Xvfb, xdotool and imagemagick"
     exit 77
@@ -23,10 +23,8 @@ done
 work=$(mktemp -d)
 server_pid=
 program_pid=
-watcher_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
   [ -n "${KEEP_WORK:-}" ] && echo "work dir kept: $work" >&2 || rm -rf "$work"
 }
@@ -69,18 +67,38 @@ wait_gone() {
   fail "window \"$1\" is still shown"
 }
 
+# Takes the screenshot again until it differs from an earlier one: the window has drawn the change.
+screenshot_changed() {
+  local tries
+  for tries in $(seq 100); do
+    screenshot "$1" "$2"
+    [ "$(compare -metric AE "$screenshots/$2.png" "$screenshots/$3.png" null: 2>&1)" != 0 ] && return 0
+    sleep 0.05
+  done
+  fail "screenshot $2 shows no change"
+}
+
+# Saves the screen area of a window as PNG, once the window has painted something.
 screenshot() {
   mkdir -p "$screenshots"
-  import -window "$1" "$screenshots/$2.png" || fail "no screenshot $2"
+  local file="$screenshots/$2.png" area tries
+  area=$(xdotool getwindowgeometry --shell "$1" |
+    awk -F= '{v[$1]=$2} END {print v["WIDTH"] "x" v["HEIGHT"] "+" v["X"] "+" v["Y"]}')
+  for tries in $(seq 100); do
+    import -window root -crop "$area" "$file" || fail "no screenshot $2"
+    [ "$(convert "$file" -format '%[max]' info:)" != 0 ] && return 0
+    sleep 0.05
+  done
+  fail "the window of screenshot $2 stayed black"
 }
 
 start_program() {
-  mkdir "$work/files"
-  printf 'one' >"$work/files/a.txt"
-  printf 'two' >"$work/files/b.gif"
-  printf 'three' >"$work/files/c.jpg"
+  mkdir "$work/Photos"
+  printf 'one' >"$work/Photos/a.txt"
+  printf 'two' >"$work/Photos/b.gif"
+  printf 'three' >"$work/Photos/c.jpg"
   # The directory list starts at the current directory.
-  (cd "$work/files" && exec "$filorda" "$@") >"$work/program.log" 2>&1 &
+  (cd "$work/Photos" && exec "$filorda" "$@") >"$work/program.log" 2>&1 &
   program_pid=$!
 }
 
@@ -101,7 +119,7 @@ wait_exit_code() {
 expect_files() {
   local name
   for name in "$@"; do
-    [ -e "$work/files/$name" ] || fail "$name was not made; the directory holds: $(ls "$work/files")"
+    [ -e "$work/Photos/$name" ] || fail "$name was not made; the directory holds: $(ls "$work/Photos")"
   done
 }
 
@@ -114,16 +132,15 @@ rename_scenario() {
   xdotool windowfocus --sync "$main"
   # Click into the prefix edit, replace its text and start the batch with the accelerator.
   xdotool mousemove --window "$main" 140 194 click 1
+  screenshot "$main" before-typing
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 20 "PHOTO"
-  sleep 0.3
-  screenshot "$main" main-window
+  screenshot_changed "$main" main-window before-typing
   xdotool key --clearmodifiers alt+r
   local travail
   travail=$(wait_window "Travail") || fail "the work window never showed"
   [ -n "$travail" ] || fail "the work window never showed"
   expect_files PHOTO1.txt PHOTO2.gif PHOTO3.jpg
-  sleep 0.3
   screenshot "$travail" work-window
   xdotool windowfocus --sync "$travail"
   xdotool key --clearmodifiers alt+q
@@ -132,30 +149,31 @@ rename_scenario() {
   [ "$code" -eq 0 ] || fail "\"&Quitter\" ended the program with code $code"
 }
 
-# The id of the first window mapped since the watcher started.
-first_mapped() {
-  awk '/^MapNotify/ {getline; for (i = 1; i <= NF; ++i) if ($i == "window") {print $(i + 1); exit}}' \
-    "$work/maps.log" | tr -d ,
+# Watches from the program's start which of its windows the screen shows first: the About window
+# alone, the main window only half a second later.
+first_shown() {
+  local tries shown
+  for tries in $(seq 1000); do
+    shown=$(xdotool search --onlyvisible --name '^(About|Filorda v1.1)$' getwindowname %@ 2>/dev/null)
+    [ -n "$shown" ] && { echo "$shown" | sort -u | paste -sd+; return 0; }
+    sleep 0.01
+  done
 }
 
 about_scenario() {
-  xev -root -event substructure >"$work/maps.log" 2>&1 &
-  watcher_pid=$!
-  sleep 0.3
   start_program /E
+  local shown
+  shown=$(first_shown)
+  [ "$shown" = "About" ] || fail "the screen first showed \"$shown\", not the About window alone"
   local about
-  about=$(wait_window "About") || fail "the About window never showed"
-  [ -n "$about" ] || fail "the About window never showed"
-  [ "$(( $(first_mapped) ))" -eq "$about" ] ||
-    fail "the first window mapped was $(first_mapped), not the About window ($about)"
+  about=$(wait_window "About")
+  [ "$(window_size "$about")" = "329x140" ] || fail "the About window is $(window_size "$about")"
   xprop -id "$about" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x1, 0x0' ||
     fail "the About window has a frame: $(xprop -id "$about" _MOTIF_WM_HINTS)"
-  [ "$(window_size "$about")" = "329x140" ] || fail "the About window is $(window_size "$about")"
   screenshot "$about" about-window
   local main
   main=$(wait_window "Filorda v1.1") || fail "the main window never showed"
   wait_gone "About"
-  sleep 0.3
   screenshot "$main" main-window-english
   # The door button at the top right ends the program.
   xdotool mousemove --window "$main" 428 20 click 1

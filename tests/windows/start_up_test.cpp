@@ -26,6 +26,7 @@ TEST_F(StartUpTest, CreatesTheAboutWindowFirstAndEveryWindowHidden) {
   EXPECT_TRUE(Form3->Timer2.Enabled());
   EXPECT_EQ(Form3->size(), QSize(329, 140));
   EXPECT_EQ(Form3->Image1->geometry(), Form3->rect());
+  EXPECT_EQ(Form3->Image1->pixmap().size(), QSize(330, 140));
   // The directory list wrote the start directory into the work window's label as soon as that
   // window existed.
   EXPECT_TRUE(label2_at_creation_.endsWith(QDir::current().dirName()))
