@@ -17,16 +17,20 @@ std::vector<std::string> ArgumentsAfterProgramName(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+// Before the timers and forms, which are Qt objects.
+std::unique_ptr<QApplication> QtApplicationUnlessMade(int& argc, char** argv) {
+  if (QCoreApplication::instance() != nullptr) return nullptr;
+  return std::make_unique<QApplication>(argc, argv);
+}
+
 }  // namespace
 
 Application* Application::instance_ = nullptr;
 
 Application::Application(int& argc, char** argv)
-    : user_arguments_(ArgumentsAfterProgramName(argc, argv)) {
+    : user_arguments_(ArgumentsAfterProgramName(argc, argv)),
+      own_qt_application_(QtApplicationUnlessMade(argc, argv)) {
   if (instance_ != nullptr) qFatal("platform::ui::Application created twice");
-  if (QCoreApplication::instance() == nullptr) {
-    own_qt_application_ = std::make_unique<QApplication>(argc, argv);
-  }
   // Only closing the main form ends the program, whatever the forms' visibility.
   QApplication::setQuitOnLastWindowClosed(false);
   system_activation_request_.setSingleShot(true);
