@@ -1,13 +1,29 @@
+#include <QApplication>
+#include <QIcon>
+
 #include "platform/ui/application.h"
 #include "windows/ABout.h"
 #include "windows/captions.h"
 #include "windows/main_window.h"
 #include "windows/travail.h"
 
+namespace {
+
+// The program's icon in every window and task bar button, drawn for the small sizes.
+QIcon ProgramIcon() {
+  QIcon icon(QStringLiteral(":/filorda/icon.svg"));
+  icon.addFile(QStringLiteral(":/filorda/icon-16.svg"), {16, 16});
+  icon.addFile(QStringLiteral(":/filorda/icon-32.svg"), {32, 32});
+  return icon;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   platform::ui::Application app(argc, argv);
   ReadCommandLine(app.UserArguments());
   app.SetTitle(QStringLiteral("Filorda V1.1"));
+  QApplication::setWindowIcon(ProgramIcon());
   app.CreateForm(Form3);
   app.CreateForm(Form1);
   app.CreateForm(Form2);

@@ -4,10 +4,6 @@
 # Usage: as_a_person.sh rename|about FILORDA SCREENSHOT_DIR
 set -u
 
-scenario=$1
-filorda=$(realpath "$2")
-screenshots=$3
-
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -15,11 +11,14 @@ fail() {
 
 for tool in Xvfb xdotool import convert xdpyinfo xprop; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed; the desktop scenarios need Xvfb, xdotool and imagemagick"
+    echo "SKIP: $tool is not installed; the desktop scenarios need Xvfb, xdotool, imagemagick and x11-utils"
     exit 77
   fi
 done
 
+scenario=$1
+filorda=$(realpath "$2")
+screenshots=$3
 work=$(mktemp -d)
 server_pid=
 program_pid=
@@ -30,22 +29,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The server picks a free display itself, so that scenarios running side by side never share one.
 start_server() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    server_pid=$!
-    export DISPLAY=":$n"
-    local tries
-    for tries in $(seq 100); do
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  server_pid=$!
+  local tries
+  for tries in $(seq 200); do
+    if [ -s "$work/display" ]; then
+      export DISPLAY=":$(head -n 1 "$work/display")"
       xdpyinfo >/dev/null 2>&1 && return 0
-      kill -0 "$server_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    server_pid=
+    fi
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.05
   done
-  fail "no virtual X server could be started"
+  fail "no virtual X server could be started: $(cat "$work/xvfb.log")"
 }
 
 # Waits until a visible window of exactly this name exists and prints its id.
