@@ -61,8 +61,8 @@ std::vector<std::string> Subdirectories(const std::string& directory) {
   std::filesystem::directory_iterator entry(directory, error);
   if (error) ThrowListingError(directory, error);
   std::vector<std::string> names;
+  // A failing step ends the walk with the error set.
   for (; entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-    if (error) ThrowListingError(directory, error);
     std::string name = entry->path().filename().string();
     std::error_code type_error;
     if (name.front() != '.' && entry->is_directory(type_error)) names.push_back(std::move(name));
@@ -152,20 +152,16 @@ class DirectoryModel final : public QAbstractListModel {
     beginResetModel();
     rows_.clear();
     AddAncestorsAndSelf(directory);
-    const int depth = CurrentRow() + 1;
+    current_row_ = static_cast<int>(rows_.size()) - 1;
     for (const std::string& name : subdirectories) {
-      rows_.push_back({fs::JoinPath(directory, name), Decoded(name), depth, false});
+      rows_.push_back({fs::JoinPath(directory, name), Decoded(name), current_row_ + 1});
     }
     endResetModel();
   }
 
   const std::string& PathAt(int row) const { return rows_[static_cast<std::size_t>(row)].path; }
-  // The row of the directory itself, the deepest of the open ones.
-  int CurrentRow() const {
-    return static_cast<int>(
-               std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.open; })) -
-           1;
-  }
+  // The row of the directory itself, below its ancestors and above its subdirectories.
+  int CurrentRow() const { return current_row_; }
 
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -178,8 +174,8 @@ class DirectoryModel final : public QAbstractListModel {
       case Qt::DisplayRole:
         return row.label;
       case Qt::DecorationRole:
-        return QApplication::style()->standardIcon(row.open ? QStyle::SP_DirOpenIcon
-                                                            : QStyle::SP_DirClosedIcon);
+        return QApplication::style()->standardIcon(
+            index.row() <= current_row_ ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
       case kIndentRole:
         return row.depth * kIndentPerLevel;
       default:
@@ -192,7 +188,6 @@ class DirectoryModel final : public QAbstractListModel {
     std::string path;
     QString label;
     int depth;
-    bool open;  // An ancestor or the directory itself.
   };
 
   void AddAncestorsAndSelf(const std::string& directory) {
@@ -201,11 +196,12 @@ class DirectoryModel final : public QAbstractListModel {
     int depth = 0;
     for (const std::filesystem::path& part : path) {
       ancestor /= part;
-      rows_.push_back({ancestor.string(), Decoded(part.string()), depth++, true});
+      rows_.push_back({ancestor.string(), Decoded(part.string()), depth++});
     }
   }
 
   std::vector<Row> rows_;
+  int current_row_ = -1;
 };
 
 // ---- FileListBox
