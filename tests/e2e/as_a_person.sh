@@ -2,6 +2,7 @@
 # Uses the real filorda binary as a person would: starts a virtual X server, runs the program in a
 # directory of three files, types and clicks, and checks what happens on disk and on screen.
 # Usage: as_a_person.sh rename|about FILORDA SCREENSHOT_DIR
+# With KEEP_WORK=1 the temporary directory and the program's log are kept for a look afterwards.
 set -u
 
 fail() {
