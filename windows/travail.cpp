@@ -1,6 +1,7 @@
 #include "windows/travail.h"
 
 #include <QFile>
+#include <QStyledItemDelegate>
 
 #include "platform/fs/directory.h"
 #include "platform/ui/application.h"
@@ -11,6 +12,23 @@
 #include "windows/main_window.h"
 
 TForm2* Form2 = nullptr;
+
+namespace {
+
+// Rows of the work log at the list box's design item height.
+class LogLineDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+  }
+
+ private:
+  static constexpr int kItemHeight = 13;
+};
+
+}  // namespace
 
 TForm2::TForm2() : Form(QStringLiteral("Travail")), log_(new WorkLogModel(this)) {
   SetBorderStyle(BorderStyle::SingleFixed);
@@ -30,6 +48,7 @@ void TForm2::CreateControls() {
   Label2 = Place(new QLabel(QStringLiteral("Label2"), this), "Label2", 80, 8, 281, 13);
   Controle = Place(new QListView(this), "Controle", 56, 32, 305, 73);
   Controle->setModel(log_);
+  Controle->setItemDelegate(new LogLineDelegate(Controle));
   Controle->setUniformItemSizes(true);
   Controle->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Icone_a = Place(new platform::ui::AniIcon(this), "Icone_a", 11, 56, 33, 33);

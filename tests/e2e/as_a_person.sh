@@ -1,7 +1,7 @@
 #!/bin/bash
 # Uses the real filorda binary as a person would: starts a virtual X server, runs the program in a
 # directory of three files, types and clicks, and checks what happens on disk and on screen.
-# Usage: as_a_person.sh rename|about FILORDA SCREENSHOT_DIR
+# Usage: as_a_person.sh rename|about|empty FILORDA SCREENSHOT_DIR
 # With KEEP_WORK=1 the temporary directory and the program's log are kept for a look afterwards.
 set -u
 
@@ -90,11 +90,14 @@ screenshot() {
   fail "the window of screenshot $2 stayed black"
 }
 
-start_program() {
+make_photos() {
   mkdir "$work/Photos"
   printf 'one' >"$work/Photos/a.txt"
   printf 'two' >"$work/Photos/b.gif"
   printf 'three' >"$work/Photos/c.jpg"
+}
+
+start_program() {
   # The directory list starts at the current directory.
   (cd "$work/Photos" && exec "$filorda" "$@") >"$work/program.log" 2>&1 &
   program_pid=$!
@@ -121,13 +124,29 @@ expect_files() {
   done
 }
 
-rename_scenario() {
-  start_program
+# Waits until the main window is shown alone, after the About window's first second, and has the
+# keyboard focus.
+wait_main_window() {
   local main
-  main=$(wait_window "Filorda v1.1") || fail "the main window never showed"
+  main=$(wait_window "Filorda v1.1")
   [ -n "$main" ] || fail "the main window never showed"
   wait_gone "About"
   xdotool windowfocus --sync "$main"
+  echo "$main"
+}
+
+click_exit_button() {
+  xdotool mousemove --window "$1" 428 20 click 1
+  wait_exit_code
+  local code=$?
+  [ "$code" -eq 0 ] || fail "the exit button ended the program with code $code"
+}
+
+rename_scenario() {
+  make_photos
+  start_program
+  local main
+  main=$(wait_main_window) || exit 1
   # Click into the prefix edit, replace its text and start the batch with the accelerator.
   xdotool mousemove --window "$main" 140 194 click 1
   screenshot "$main" before-typing
@@ -159,6 +178,7 @@ first_shown() {
 }
 
 about_scenario() {
+  make_photos
   start_program /E
   local shown
   shown=$(first_shown)
@@ -170,21 +190,36 @@ about_scenario() {
     fail "the About window has a frame: $(xprop -id "$about" _MOTIF_WM_HINTS)"
   screenshot "$about" about-window
   local main
-  main=$(wait_window "Filorda v1.1") || fail "the main window never showed"
-  wait_gone "About"
+  main=$(wait_main_window) || exit 1
   screenshot "$main" main-window-english
-  # The door button at the top right ends the program.
-  xdotool mousemove --window "$main" 428 20 click 1
-  wait_exit_code
-  local code=$?
-  [ "$code" -eq 0 ] || fail "the exit button ended the program with code $code"
+  click_exit_button "$main"
   expect_files a.txt b.gif c.jpg
+}
+
+# A directory without files: the rename button answers with the error box, Enter closes it, and
+# the main window stays.
+empty_scenario() {
+  mkdir "$work/Photos"
+  start_program
+  local main
+  main=$(wait_main_window) || exit 1
+  xdotool key --clearmodifiers alt+r
+  local box
+  box=$(wait_window "Erreur")
+  [ -n "$box" ] || fail "no error box for an empty directory"
+  screenshot "$box" empty-directory-box
+  xdotool key --clearmodifiers Return
+  wait_gone "Erreur"
+  xdotool search --onlyvisible --name "^Travail\$" >/dev/null && fail "the work window opened"
+  xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null || fail "the main window went"
+  click_exit_button "$main"
 }
 
 start_server
 case "$scenario" in
   rename) rename_scenario ;;
   about) about_scenario ;;
+  empty) empty_scenario ;;
   *) fail "unknown scenario $scenario" ;;
 esac
 echo "PASS: $scenario"
