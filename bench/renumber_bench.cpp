@@ -45,7 +45,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 constexpr long kTmpfsMagic = 0x01021994;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -212,8 +212,10 @@ int main(int argc, char** argv) {
     BenchDir dir;
     if (!dir.on_tmpfs()) std::printf("warning: %s is not on tmpfs\n", dir.path().c_str());
     const Figures f = Measure(dir.path(), n);
-    std::printf("batch on %7zu files: %8.1f ms, %6.2f us a file\n", n, f.batch * 1e3,
-                f.batch / static_cast<double>(n) * 1e6);
+    // The kernel's own cost per rename grows with the directory; the batch should only follow it.
+    std::printf("%7zu files: batch %6.2f us a file, plain loop %6.2f us a file, ratio %.2f\n", n,
+                f.batch / static_cast<double>(n) * 1e6,
+                f.plain_renames / static_cast<double>(n) * 1e6, f.batch / f.plain_renames);
     if (n == count) big = f;
   }
   const double n = static_cast<double>(count);
