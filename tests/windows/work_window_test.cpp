@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdio>
 
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
@@ -52,6 +53,20 @@ TEST_F(WorkWindowTest, NamesThatAreNotAsciiAreShownDecoded) {
   StartBatch();
   EXPECT_EQ(Form2->Log()[2], "caf\xC3\xA9.txt ==> DATA3.txt");
   EXPECT_EQ(ShownLog()[2], QStringLiteral("café.txt ==> DATA3.txt"));
+}
+
+// A name that is not valid UTF-8 reaches the rename as the bytes the system gave.
+TEST_F(WorkWindowTest, NamesThatAreNotUtf8AreRenamedByTheirBytes) {
+  const std::string odd = "\xFF\xFEodd.txt";
+  std::FILE* file = std::fopen((FilesDirectory() + "/" + odd).c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  Form1->FileListBox1->Update();
+  ASSERT_EQ(Form1->FileListBox1->Items().back(), odd);
+  StartBatch();
+  EXPECT_EQ(Form2->Log()[3], odd + " ==> DATA4.txt");
+  EXPECT_EQ(FilesOnDisk(), (Names{"DATA1.txt", "DATA2.gif", "DATA3.DAT", "DATA4.txt"}));
+  EXPECT_FALSE(ShownLog()[3].isEmpty());
 }
 
 TEST_F(WorkWindowTest, RestartShowsTheNewNamesAndTheNextRunLogsOnlyItself) {
