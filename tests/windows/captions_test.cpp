@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 
@@ -140,6 +142,41 @@ TEST_F(EnglishStartTest, AboutWindowBringsEnglishBackAfterTheUserChoseFrench) {
   QTest::mouseClick(Form1->Info, Qt::LeftButton);
   ASSERT_TRUE(Form3->isVisible());
   ExpectCaptions(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The room a control needs for its caption, beside its frame, indicator or margins.
+int NeededWidth(const QWidget& control) {
+  if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+    constexpr int kButtonMargins = 8;
+    return button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&')) +
+           kButtonMargins;
+  }
+  if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {
+    constexpr int kTitleIndent = 16;
+    return group->fontMetrics().horizontalAdvance(group->title()) + kTitleIndent;
+  }
+  return control.sizeHint().width();
+}
+
+void ExpectEveryCaptionFits() {
+  const std::vector<const QWidget*> controls = {
+      Form1->Label1,   Form1->Label3,  Form1->Label4,    Form1->Tous_extension,
+      Form1->Filtre,   Form1->BitBtn1, Form1->GroupBox1, Form1->Info,
+      Form1->Exemple1, Form2->Label1,  Form2->BitBtn1,   Form2->BitBtn2};
+  for (const QWidget* control : controls) {
+    EXPECT_LE(NeededWidth(*control), control->width()) << control->objectName().toStdString();
+  }
+}
+
+// The layout keeps its fixed sizes; the face it uses must leave every caption whole.
+TEST_F(CaptionsTest, EveryCaptionFitsItsControlInBothLanguages) {
+  ExpectEveryCaptionFits();
+  QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+  ExpectEveryCaptionFits();
 }
 
 }  // namespace
