@@ -150,8 +150,7 @@ void TForm1::FiltreClick() { ModeClick(); }
 
 // Both radio buttons take the same steps: the mode itself is read from the buttons.
 void TForm1::ModeClick() {
-  ShowExamples();
-  FileListBox1->SetMask(renumber::FileMask(Settings()));
+  PrefixChange();
   Extension->setEnabled(Filtre->isChecked());
 }
 
