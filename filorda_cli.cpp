@@ -1,9 +1,13 @@
 // filorda-cli: renumbers the files of a directory from the command line, exactly as the program's
-// batch does, and prints its work log.
+// batch does, and prints its work log as the batch goes.
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -11,36 +15,54 @@
 #include <vector>
 
 #include "platform/fs/directory.h"
+#include "platform/fs/path_rules.h"
 #include "platform/fs/rename_preview.h"
+#include "platform/fs/terminal_text.h"
 #include "renumber_core/batch.h"
 
 namespace {
 
-enum ExitStatus { kAllDone = 0, kSomeFailed = 1, kUsageOrDirectory = 2, kNothingListed = 3 };
+enum ExitStatus {
+  kAllDone = 0,
+  kSomeFailed = 1,
+  kUsageOrDirectory = 2,
+  kNothingListed = 3,
+  kLogNotWritten = 4,
+  kInterrupted = 130,
+};
 
 constexpr std::string_view kUsage =
-    "Usage: filorda-cli [--prefix TEXT] [--zeros N] [--only-ext EXT] [--dry-run] [DIRECTORY]\n"
-    "Renumbers the files of DIRECTORY (default: the current directory): file i of the list,\n"
-    "sorted by name, becomes PREFIX, then i padded with zeros, then its extension.\n"
+    "Usage: filorda-cli [--prefix TEXT] [--zeros N] [--only-ext EXT] [--dry-run] [--null] "
+    "DIRECTORY\n"
+    "Renumbers the files of DIRECTORY: file i of the list, sorted by name as people read it,\n"
+    "becomes PREFIX, then i padded with zeros, then its extension.\n"
     "\n"
     "  --prefix TEXT    text before the number (default: DATA)\n"
     "  --zeros N        visible zeros, 0 to 3: the number has N + 1 digits at least (default: 0)\n"
     "  --only-ext EXT   renumber only the files ending in .EXT (any letter case), giving them "
     ".EXT\n"
     "  --dry-run        print what would be done, rename nothing\n"
+    "  --null           write each line as two NUL-terminated fields, names as their bytes\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "\n"
+    "A value that starts with a dash goes after an equals sign: --prefix=-old.\n"
     "Exit status: 0 all done, 1 some rename failed, 2 usage error or unreadable directory,\n"
-    "3 no file to renumber.\n";
+    "3 no file to renumber, 4 the log could not be written, 130 interrupted.\n";
 
 struct Options {
   renumber::RenumberSettings settings;
-  std::string directory = ".";
+  std::string directory;
   bool dry_run = false;
+  bool null_records = false;
 };
 
 struct UsageError {
+  std::string message;
+};
+
+// A run that is not begun, for a reason the user can mend.
+struct RefusedRun {
   std::string message;
 };
 
@@ -53,18 +75,46 @@ std::optional<int> ParseZeros(std::string_view text) {
   return value;
 }
 
-// Takes "--name VALUE" or "--name=VALUE"; advances `i` past what it used.
+// Takes "--name VALUE" or "--name=VALUE"; advances `i` past what it used. A value after a space
+// is never an option, so that a forgotten value cannot swallow the next option.
 std::optional<std::string> OptionValue(const std::vector<std::string_view>& args, std::size_t& i,
                                        std::string_view name) {
   const std::string_view arg = args[i];
   if (arg == name) {
-    if (i + 1 >= args.size()) throw UsageError{std::string(name) + " needs a value"};
+    if (i + 1 >= args.size() || (args[i + 1].starts_with('-') && args[i + 1] != "-")) {
+      throw UsageError{std::string(name) + " needs a value (write " + std::string(name) +
+                       "=VALUE for one that starts with a dash)"};
+    }
     return std::string(args[++i]);
   }
   if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
     return std::string(arg.substr(name.size() + 1));
   }
   return std::nullopt;
+}
+
+// An option of the command line, or nothing when `arg` is not one (or options have ended).
+bool ParseOption(const std::vector<std::string_view>& args, std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  if (arg == "--dry-run") {
+    options.dry_run = true;
+  } else if (arg == "--null") {
+    options.null_records = true;
+  } else if (auto prefix = OptionValue(args, i, "--prefix")) {
+    options.settings.Prefix = *prefix;
+  } else if (auto zeros = OptionValue(args, i, "--zeros")) {
+    const std::optional<int> count = ParseZeros(*zeros);
+    if (!count) throw UsageError{"--zeros takes 0, 1, 2 or 3, not '" + *zeros + "'"};
+    options.settings.ZeroCount = *count;
+  } else if (auto ext = OptionValue(args, i, "--only-ext")) {
+    options.settings.Mode = renumber::NumberingMode::OnlyExtension;
+    options.settings.Extension = *ext;
+  } else if (arg.starts_with("-") && arg != "-") {
+    throw UsageError{"unknown option '" + std::string(arg) + "'"};
+  } else {
+    return false;
+  }
+  return true;
 }
 
 Options ParseOptions(const std::vector<std::string_view>& args) {
@@ -75,52 +125,166 @@ Options ParseOptions(const std::vector<std::string_view>& args) {
     const std::string_view arg = args[i];
     if (!options_ended && arg == "--") {
       options_ended = true;
-    } else if (!options_ended && arg == "--dry-run") {
-      options.dry_run = true;
-    } else if (auto prefix = options_ended ? std::nullopt : OptionValue(args, i, "--prefix")) {
-      options.settings.Prefix = *prefix;
-    } else if (auto zeros = options_ended ? std::nullopt : OptionValue(args, i, "--zeros")) {
-      const std::optional<int> count = ParseZeros(*zeros);
-      if (!count) throw UsageError{"--zeros takes 0, 1, 2 or 3, not '" + *zeros + "'"};
-      options.settings.ZeroCount = *count;
-    } else if (auto ext = options_ended ? std::nullopt : OptionValue(args, i, "--only-ext")) {
-      options.settings.Mode = renumber::NumberingMode::OnlyExtension;
-      options.settings.Extension = *ext;
-    } else if (!options_ended && arg.starts_with("-") && arg != "-") {
-      throw UsageError{"unknown option '" + std::string(arg) + "'"};
-    } else if (directory_given) {
-      throw UsageError{"only one directory, please: '" + std::string(arg) + "' is one too many"};
-    } else {
+    } else if (options_ended || !ParseOption(args, i, options)) {
+      if (directory_given) {
+        throw UsageError{"only one directory, please: '" + std::string(arg) + "' is one too many"};
+      }
       options.directory = std::string(arg);
       directory_given = true;
     }
   }
+  // Renaming every file of wherever the shell happens to be is too easy a mistake to allow.
+  if (!directory_given) throw UsageError{"which directory? DIRECTORY is required"};
   return options;
 }
 
-void PrintLog(const renumber::WorkLog& log) {
-  std::string out;
-  for (const std::string& line : log) out.append(line).push_back('\n');
-  std::fwrite(out.data(), 1, out.size(), stdout);
+std::atomic<bool> stop_requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void RequestStop(int) { stop_requested.store(true); }
+
+// Ctrl-C and SIGTERM end the batch between two steps; a reader that goes away is a log that
+// cannot be written, not a reason to cut the batch short.
+void HandleSignals() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+// Writes the work log on standard output as the batch gives it: a line per file, names that a
+// terminal would take for commands written escaped; or, with --null, records of two NUL-ended
+// fields (the old name, then what became of it), names as their bytes and the lines about the
+// batch as a whole with an empty first field, which no file name can be.
+class LogPrinter final : public renumber::WorkLogWriter {
+ public:
+  explicit LogPrinter(bool null_records) : null_records_(null_records) {}
+
+  void File(const renumber::FileLine& line) override {
+    if (null_records_) {
+      Put(line.old_name, '\0');
+      Put(renumber::OutcomeText(line), '\0');
+    } else {
+      Put(renumber::LineText(line, platform::fs::TerminalName), '\n');
+    }
+  }
+
+  void Text(std::string_view line) override {
+    if (!null_records_) {
+      Put(line, '\n');
+    } else if (!line.empty()) {
+      Put("", '\0');
+      Put(line, '\0');
+    }
+  }
+
+  // Between the batch a run cut short left and the batch asked for.
+  void Separate() {
+    if (printed_any_) Text("");
+  }
+
+  // False, with the reason on standard error, when some of the log did not reach its reader.
+  bool Flush() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::cerr << "filorda-cli: the work log could not be written: " << std::strerror(errno) << "\n";
+    return false;
+  }
+
+ private:
+  void Put(std::string_view text, char end) {
+    printed_any_ = true;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc(end, stdout);
+  }
+
+  const bool null_records_;
+  bool printed_any_ = false;
+};
+
+void SayNothingListed() { std::cerr << "Désolé, il n'y a pas de fichiers\n"; }
+
+// The shortest name the batch gives is the prefix, one number, and the extension chosen if any.
+void CheckNamesFit(const renumber::RenumberSettings& settings, std::size_t limit) {
+  std::size_t shortest = settings.Prefix.size() + renumber::PadNumber(1, settings.ZeroCount).size();
+  if (settings.Mode == renumber::NumberingMode::OnlyExtension) {
+    shortest += 1 + settings.Extension.size();
+  }
+  if (shortest > limit) {
+    throw RefusedRun{"the new names would be " + std::to_string(shortest) +
+                     " bytes long at least, and a name here holds " + std::to_string(limit) +
+                     " at most"};
+  }
+}
+
+struct Outcome {
+  bool failed = false;
+  bool interrupted = false;
+  void Add(const renumber::BatchCounts& counts) {
+    failed = failed || counts.failed > 0;
+    interrupted = interrupted || counts.interrupted;
+  }
+};
+
+// The batch a run cut short left behind is finished first, as it was planned.
+void FinishLeftBatch(const std::optional<std::string>& journal, const std::string& where,
+                     const renumber::BatchTools& tools, Outcome& outcome) {
+  if (!journal) return;
+  const std::optional<renumber::BatchCounts> counts = renumber::FinishBatch(*journal, tools);
+  if (!counts) {
+    throw RefusedRun{
+        platform::fs::TerminalName(platform::fs::JoinPath(where, platform::fs::kJournalName)) +
+        " is not a journal that filorda left; nothing was renamed"};
+  }
+  outcome.Add(*counts);
 }
 
 int Renumber(const Options& options) {
   platform::fs::Directory directory(options.directory);
-  const std::vector<std::string> names = directory.List(renumber::FileMask(options.settings));
-  if (names.empty()) {
-    std::cerr << "Désolé, il n'y a pas de fichiers\n";
-    return kNothingListed;
-  }
-  renumber::WorkLog log;
-  renumber::BatchCounts counts;
+  CheckNamesFit(options.settings, directory.MaxNameLength());
+  const std::string mask = renumber::FileMask(options.settings);
+  LogPrinter log(options.null_records);
+  Outcome outcome;
+  std::vector<std::string> names;
+  const std::optional<std::string> journal = directory.ReadJournal();
   if (options.dry_run) {
-    platform::fs::RenamePreview preview(directory);
-    counts = renumber::RenumberFiles(names, options.settings, preview, log);
+    const platform::fs::Listing listing = directory.List(mask);
+    platform::fs::RenamePreview preview(directory, listing,
+                                        journal ? directory.LeftoverOf(*journal) : std::nullopt);
+    const renumber::BatchTools tools{preview, preview, log, &stop_requested};
+    FinishLeftBatch(journal, directory.path(), tools, outcome);
+    names = preview.FilesAfter(listing, mask);
+    log.Separate();
+    if (!names.empty()) outcome.Add(renumber::RenumberFiles(names, options.settings, tools));
   } else {
-    counts = renumber::RenumberFiles(names, options.settings, directory, log);
+    const renumber::BatchTools tools{directory, directory, log, &stop_requested};
+    if (journal) directory.DropLeftover(*journal);
+    FinishLeftBatch(journal, directory.path(), tools, outcome);
+    if (!outcome.interrupted) {
+      names = directory.List(mask).files;
+      log.Separate();
+      if (!names.empty()) outcome.Add(renumber::RenumberFiles(names, options.settings, tools));
+    }
   }
-  PrintLog(log);
-  return counts.failed == 0 ? kAllDone : kSomeFailed;
+  const bool written = log.Flush();
+  if (outcome.interrupted) return kInterrupted;
+  if (!written) return kLogNotWritten;
+  if (names.empty()) {
+    SayNothingListed();
+    return outcome.failed ? kSomeFailed : kNothingListed;
+  }
+  return outcome.failed ? kSomeFailed : kAllDone;
+}
+
+void SayDirectoryError(const platform::fs::DirectoryError& error) {
+  const std::string where = platform::fs::TerminalName(error.directory());
+  if (error.error().kind == platform::fs::ErrorKind::NotADirectory) {
+    std::cerr << "filorda-cli: " << where << " is not a directory\n";
+  } else {
+    std::cerr << "filorda-cli: " << where << " : " << platform::fs::ErrorText(error.error())
+              << "\n";
+  }
 }
 
 }  // namespace
@@ -132,13 +296,17 @@ int main(int argc, char** argv) {
     if (arg == "--help") return std::cout << kUsage, kAllDone;
     if (arg == "--version") return std::cout << "filorda-cli " FILORDA_VERSION "\n", kAllDone;
   }
+  HandleSignals();
   try {
     return Renumber(ParseOptions(args));
   } catch (const UsageError& error) {
     std::cerr << "filorda-cli: " << error.message << "\n" << kUsage;
     return kUsageOrDirectory;
+  } catch (const RefusedRun& refused) {
+    std::cerr << "filorda-cli: " << refused.message << "\n";
+    return kUsageOrDirectory;
   } catch (const platform::fs::DirectoryError& error) {
-    std::cerr << "filorda-cli: " << error.what() << "\n";
+    SayDirectoryError(error);
     return kUsageOrDirectory;
   }
 }

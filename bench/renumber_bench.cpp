@@ -135,10 +135,11 @@ BatchRun TimeBatch(const std::string& path, const std::vector<std::string>& name
                    const renumber::RenumberSettings& settings) {
   platform::fs::Directory dir(path);
   renumber::WorkLog log;
+  renumber::WorkLogLines lines(log);
   const long long before = live_bytes;
   peak_bytes = before;
   const auto start = Clock::now();
-  renumber::RenumberFiles(names, settings, dir, log);
+  renumber::RenumberFiles(names, settings, {dir, dir, lines});
   const double seconds = Seconds(Clock::now() - start);
   return {seconds, peak_bytes - before};
 }
@@ -163,7 +164,7 @@ Figures Measure(const std::string& path, std::size_t count) {
     const long long before = live_bytes;
     peak_bytes = before;
     start = Clock::now();
-    const std::vector<std::string> names = dir.List("*.*");
+    const std::vector<std::string> names = dir.List("*.*").files;
     listing.push_back(Seconds(Clock::now() - start));
     f.listing_peak = peak_bytes - before;
 

@@ -2,17 +2,20 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
+
+#include "renumber_core/journal.h"
 
 namespace renumber {
 namespace {
 
 constexpr std::string_view kNameTaken = "Nom déjà existant";
-constexpr std::string_view kArrow = " ==> ";
+constexpr std::string_view kFileGone = "Fichier introuvable";
 constexpr std::string_view kTempSuffix = ".filorda-tmp";
 constexpr std::string_view kShortTempBase = "filorda";
+constexpr std::string_view kFinishingLine = "Lot interrompu, terminé d'abord :";
 constexpr int kTempCandidates = 16;
 
 using Index = std::uint32_t;
@@ -21,95 +24,154 @@ constexpr Index kNone = std::numeric_limits<Index>::max();
 enum class Role : std::uint8_t { Keep, Move, Repeat };
 enum class State : std::uint8_t { Pending, Done, Failed };
 
-// Renames the listed files as a whole: a file whose target is held by another listed file waits
-// until that file has moved (chains run from their free end), and a ring of such files is opened
+// Renames the listed files as a whole. A file whose target another moving file holds waits until
+// that file has moved, so the files form chains, run from their free end, and rings, each opened
 // through one temporary name. No rename ever replaces a file, so the plan only orders the work;
 // the file system still has the last word on every step.
+//
+// Before the first rename the plan goes to the journal. Every directory state on the way is one
+// that tells how far the batch got: a chain leaves exactly one of its names free, and that name
+// moves one place per step; a ring does the same between its step aside and its last step, which
+// the journal marks before it is taken. So a run cut short at any step is finished by the next.
 class Batch {
  public:
-  Batch(const std::vector<std::string>& names, const RenumberSettings& settings,
-        EntryRenamer& renamer)
-      : names_(names), renamer_(renamer) {
-    Plan(settings);
+  Batch(const std::vector<std::string>& names, std::vector<std::string> targets,
+        bool ignores_letter_case, const BatchTools& tools)
+      : names_(names),
+        targets_(std::move(targets)),
+        ignores_letter_case_(ignores_letter_case),
+        tools_(tools) {
+    Plan();
   }
 
-  void Run() {
-    for (Index i = 0; i < Size(); ++i) {
-      if (role_[i] == Role::Move && holder_[i] == kNone) RunChainFrom(i);
-    }
-    for (Index i = 0; i < Size(); ++i) {
-      if (role_[i] == Role::Move && state_[i] == State::Pending) RunRing(i);
-    }
-  }
-
-  BatchCounts WriteLog(WorkLog& log) const {
-    BatchCounts counts;
-    log.reserve(log.size() + Size() + 3);
-    for (Index i = 0; i < Size(); ++i) {
-      if (role_[i] == Role::Keep) {
-        log.push_back(Line(i, kNameTaken));
-      } else if (state_[i] == State::Done) {
-        log.push_back(Line(i, targets_[i]));
-        ++counts.done;
-      } else {
-        log.push_back(Line(i, targets_[i]) + " : échec (" + reasons_.at(i) + ")");
-        ++counts.failed;
+  BatchCounts Run() {
+    if (HasMoves()) {
+      ChooseRingTemps();
+      const std::string plan =
+          journal::PlanText(ignores_letter_case_, names_, targets_, ring_temps_);
+      if (auto error = tools_.journal.Keep(plan)) {
+        FailEveryMove(*error);
+        return Finish();
       }
+      journal_kept_ = true;
+      Execute(nullptr);
     }
-    log.emplace_back();
-    log.push_back(std::to_string(counts.done) + " oprération(s) effectuée(s).");
-    if (counts.failed > 0) log.push_back(std::to_string(counts.failed) + " échec(s).");
-    return counts;
+    return Finish();
+  }
+
+  BatchCounts Resume(const journal::Plan& plan) {
+    ring_temps_ = plan.ring_temps;
+    journal_kept_ = true;
+    tools_.log.Text(kFinishingLine);
+    Execute(&plan.ring_marks);
+    return Finish();
   }
 
  private:
-  Index Size() const { return static_cast<Index>(names_.size()); }
+  using RingMarks = std::map<std::size_t, journal::RingMark>;
 
-  std::string Line(Index i, std::string_view right) const {
-    std::string line;
-    line.reserve(names_[i].size() + kArrow.size() + right.size());
-    line.append(names_[i]).append(kArrow).append(right);
-    return line;
+  Index Size() const { return static_cast<Index>(names_.size()); }
+  bool HasMoves() const { return !chain_tails_.empty() || !ring_starts_.empty(); }
+  bool StopRequested() const {
+    return tools_.stop != nullptr && tools_.stop->load(std::memory_order_relaxed);
   }
 
-  void Plan(const RenumberSettings& settings) {
+  // ---- Planning
+
+  void Plan() {
     const Index n = Size();
-    targets_.reserve(n);
     role_.assign(n, Role::Move);
     state_.assign(n, State::Pending);
     holder_.assign(n, kNone);
     waiter_.assign(n, kNone);
     next_repeat_.assign(n, kNone);
+    if (ignores_letter_case_) folded_.reserve(n);
     mover_by_name_.reserve(n);
     std::unordered_map<std::string_view, Index> last_repeat;
     for (Index i = 0; i < n; ++i) {
-      targets_.push_back(TargetName(settings, names_[i], i + 1LL));
+      if (ignores_letter_case_) folded_.push_back(tools_.entries.CaseFolded(names_[i]));
       if (targets_[i] == names_[i]) {
         role_[i] = Role::Keep;
+        state_[i] = State::Done;
         continue;
       }
-      const auto [first, inserted] = mover_by_name_.try_emplace(names_[i], i);
+      const auto [first, inserted] = mover_by_name_.try_emplace(NameKey(i), i);
       if (!inserted) MarkRepeat(first->second, i, last_repeat);
     }
-    // Numbers differ from file to file, so no two targets are equal: each name is wanted by one
-    // file at most, and the files form chains and rings.
+    // Numbers differ from file to file, so no two targets are the same name: each name is wanted
+    // by one file at most, and the files form chains and rings.
     for (Index i = 0; i < n; ++i) {
       if (role_[i] != Role::Move) continue;
-      const auto holder = mover_by_name_.find(targets_[i]);
-      if (holder == mover_by_name_.end()) continue;
-      holder_[i] = holder->second;
-      waiter_[holder->second] = i;
+      const Index holder = MoverNamed(targets_[i]);
+      if (holder == kNone) continue;
+      holder_[i] = holder;
+      waiter_[holder] = i;
     }
+    FindChainsAndRings();
+  }
+
+  std::string_view NameKey(Index i) const {
+    return ignores_letter_case_ ? std::string_view(folded_[i]) : std::string_view(names_[i]);
+  }
+
+  Index MoverNamed(const std::string& name) const {
+    const auto found = ignores_letter_case_ ? mover_by_name_.find(tools_.entries.CaseFolded(name))
+                                            : mover_by_name_.find(name);
+    return found == mover_by_name_.end() ? kNone : found->second;
   }
 
   // A name listed twice is one file: it moves with its first listing, and each later listing tries
   // the same source right after that move and meets what the file system says about it.
   void MarkRepeat(Index first, Index repeat, std::unordered_map<std::string_view, Index>& last) {
     role_[repeat] = Role::Repeat;
-    const auto [it, inserted] = last.try_emplace(names_[repeat], first);
+    const auto [it, inserted] = last.try_emplace(NameKey(repeat), first);
     next_repeat_[it->second] = repeat;
     it->second = repeat;
   }
+
+  // A chain ends with a file whose target is free; every moving file outside the chains is in a
+  // ring (a file wanting a ring member's name would be that member's only waiter, in the ring).
+  // A file whose target is its own name spelt in another letter case is a ring of one.
+  void FindChainsAndRings() {
+    std::vector<bool> placed(Size(), false);
+    for (Index i = 0; i < Size(); ++i) {
+      if (role_[i] != Role::Move || holder_[i] != kNone) continue;
+      chain_tails_.push_back(i);
+      for (Index j = i; j != kNone; j = waiter_[j]) placed[j] = true;
+    }
+    for (Index i = 0; i < Size(); ++i) {
+      if (role_[i] != Role::Move || placed[i]) continue;
+      ring_starts_.push_back(i);
+      Index j = i;
+      do {
+        placed[j] = true;
+        j = waiter_[j];
+      } while (j != i);
+    }
+  }
+
+  // The temporary name carries the old one, so that a name left by a failure reads back. A name
+  // taken is passed over; when the system refuses the long form (too long, say), a short one.
+  static std::string TempCandidate(std::string_view name, bool short_form, int number) {
+    std::string temp(short_form ? kShortTempBase : name);
+    temp.append(kTempSuffix);
+    if (number > 0) temp += std::to_string(number);
+    return temp;
+  }
+
+  void ChooseRingTemps() {
+    for (std::size_t ring = 0; ring < ring_starts_.size(); ++ring) {
+      const std::string& name = names_[ring_starts_[ring]];
+      std::string temp;
+      for (int number = 0; number < kTempCandidates; ++number) {
+        temp = TempCandidate(name, false, number);
+        if (MoverNamed(temp) == kNone && !tools_.entries.HasEntry(temp)) break;
+      }
+      ring_temps_[ring] = std::move(temp);
+    }
+  }
+
+  // ---- Steps
 
   bool Record(Index i, RenameResult result) {
     if (result.status == RenameStatus::Done) {
@@ -121,31 +183,157 @@ class Batch {
     return false;
   }
 
+  void RecordFailure(Index i, std::string_view reason) {
+    Record(i, {RenameStatus::Failed, std::string(reason)});
+  }
+
   void RunRepeatsOf(Index first) {
     for (Index r = next_repeat_[first]; r != kNone; r = next_repeat_[r]) {
-      Record(r, renamer_.RenameEntry(names_[r], targets_[r]));
+      Record(r, tools_.entries.RenameEntry(names_[r], targets_[r]));
     }
   }
 
+  // A step taken before the run was cut short: its later listings found the name gone then.
+  void RecordTakenBefore(Index i) {
+    state_[i] = State::Done;
+    RecordRepeatsGone(i);
+  }
+
+  void RecordRepeatsGone(Index i) {
+    for (Index r = next_repeat_[i]; r != kNone; r = next_repeat_[r]) RecordFailure(r, kFileGone);
+  }
+
   bool Step(Index i, const std::string& from) {
-    const bool done = Record(i, renamer_.RenameEntry(from, targets_[i]));
+    const bool done = Record(i, tools_.entries.RenameEntry(from, targets_[i]));
     RunRepeatsOf(i);
     return done;
   }
 
-  void RunChainFrom(Index tail) {
-    for (Index i = tail; i != kNone; i = waiter_[i]) Step(i, names_[i]);
+  void FailEveryMove(std::string_view reason) {
+    for (Index i = 0; i < Size(); ++i) {
+      if (role_[i] != Role::Keep) RecordFailure(i, reason);
+    }
   }
 
-  // The ring start -> ... -> start: `start` steps aside to a temporary name, the others follow one
-  // another into the names freed, and `start` takes its target last. When a step fails, the steps
-  // done are undone so that every file is back under its own name and the temporary name is gone.
-  void RunRing(Index start) {
-    const std::optional<std::string> temp = MoveAside(start);
+  // ---- Execution
+
+  // `marks` is the journal's word on the rings when finishing a batch cut short; null for a run
+  // from the start.
+  void Execute(const RingMarks* marks) {
+    for (Index tail : chain_tails_) {
+      if (interrupted_) return;
+      RunChain(tail, marks != nullptr ? ChainProgress(tail) : 0);
+      EmitDecided();
+    }
+    for (std::size_t ring = 0; ring < ring_starts_.size(); ++ring) {
+      if (StopRequested()) interrupted_ = true;
+      if (interrupted_) return;
+      if (marks != nullptr) {
+        ResumeRing(ring, *marks);
+      } else {
+        RunRing(ring);
+      }
+      EmitDecided();
+    }
+  }
+
+  // The chain tail -> waiter -> ...: the tail takes its free target first, then each file takes
+  // the name the one before it left. `taken` steps were taken before.
+  void RunChain(Index tail, std::size_t taken) {
+    std::size_t position = 0;
+    for (Index i = tail; i != kNone; i = waiter_[i], ++position) {
+      if (position < taken) {
+        RecordTakenBefore(i);
+        continue;
+      }
+      if (StopRequested()) {
+        interrupted_ = true;
+        return;
+      }
+      Step(i, names_[i]);
+      EmitDecided();
+    }
+  }
+
+  // How many steps of a chain were taken: the names of the chain, in the order the steps free
+  // them (the tail's target, the tail's name, its waiter's name, ...), are all taken but one, and
+  // that one is free after as many steps as it stands places down the order.
+  std::size_t ChainProgress(Index tail) {
+    if (!tools_.entries.HasEntry(targets_[tail])) return 0;
+    std::size_t position = 1;
+    for (Index i = tail; i != kNone; i = waiter_[i], ++position) {
+      if (!tools_.entries.HasEntry(names_[i])) return position;
+    }
+    return 0;  // no name free: the first step never got its target
+  }
+
+  std::vector<Index> RingMembers(Index start) const {
+    std::vector<Index> members;
+    for (Index i = waiter_[start]; i != start; i = waiter_[i]) members.push_back(i);
+    return members;
+  }
+
+  // The ring start -> ... -> start: `start` steps aside to the temporary name, the others follow
+  // one another into the names freed, and `start` takes its target last.
+  void RunRing(std::size_t ring) {
+    const Index start = ring_starts_[ring];
+    if (!MoveAside(ring)) {
+      RunRepeatsOf(start);
+      for (Index i : RingMembers(start)) {
+        Record(i, NameTaken());
+        RunRepeatsOf(i);
+      }
+      return;
+    }
     RunRepeatsOf(start);
-    std::vector<Index> moved;
-    bool blocked = !temp.has_value();
-    for (Index i = waiter_[start]; i != start; i = waiter_[i]) {
+    FollowInRing(ring, RingMembers(start), 0);
+  }
+
+  // Where the journal and the directory show the ring: not begun (its temporary name free and no
+  // mark), under way (the temporary name taken and the name of the last file to move free), at
+  // its last step (marked, the temporary name still taken), or done (marked, the name free).
+  void ResumeRing(std::size_t ring, const RingMarks& marks) {
+    const Index start = ring_starts_[ring];
+    const std::vector<Index> members = RingMembers(start);
+    const auto mark = marks.find(ring);
+    const bool last_step_due =
+        mark != marks.end() && mark->second == journal::RingMark::LastStepDue;
+    if (!tools_.entries.HasEntry(ring_temps_.at(ring))) {
+      if (!last_step_due) return RunRing(ring);
+      RecordTakenBefore(start);
+      for (Index i : members) RecordTakenBefore(i);
+      return;
+    }
+    std::size_t followed = members.size();
+    if (!last_step_due) {
+      const std::optional<std::size_t> free = FreeNameInRing(start, members);
+      // No name free: the temporary name is another file's, and the ring never began.
+      if (!free) return RunRing(ring);
+      followed = *free;
+    }
+    RecordRepeatsGone(start);
+    for (std::size_t j = 0; j < followed; ++j) RecordTakenBefore(members[j]);
+    FollowInRing(ring, members, followed);
+  }
+
+  // How many members have followed, told by the one name of the ring that is free.
+  std::optional<std::size_t> FreeNameInRing(Index start, const std::vector<Index>& members) {
+    if (!tools_.entries.HasEntry(names_[start])) return 0;
+    for (std::size_t j = 0; j < members.size(); ++j) {
+      if (!tools_.entries.HasEntry(names_[members[j]])) return j + 1;
+    }
+    return std::nullopt;
+  }
+
+  // The members from `followed` on take the names freed one after the other, then `start` comes
+  // back from its temporary name. When a step fails, the steps done are undone so that every file
+  // is back under its own name and the temporary name is gone.
+  void FollowInRing(std::size_t ring, const std::vector<Index>& members, std::size_t followed) {
+    const Index start = ring_starts_[ring];
+    std::vector<Index> moved(members.begin(), members.begin() + static_cast<long>(followed));
+    bool blocked = false;
+    for (std::size_t j = followed; j < members.size(); ++j) {
+      const Index i = members[j];
       if (blocked) {
         Record(i, NameTaken());
         RunRepeatsOf(i);
@@ -155,65 +343,163 @@ class Batch {
         blocked = true;
       }
     }
-    if (!temp) return;
-    if (Record(start, blocked ? NameTaken() : renamer_.RenameEntry(*temp, targets_[start]))) return;
-    UndoRing(start, *temp, moved);
+    const std::string& temp = ring_temps_.at(ring);
+    RenameResult last = NameTaken();
+    if (!blocked) {
+      if (auto error =
+              tools_.journal.Add(journal::RingMarkRecord(ring, journal::RingMark::LastStepDue))) {
+        last = {RenameStatus::Failed, std::move(*error)};
+      } else {
+        last = tools_.entries.RenameEntry(temp, targets_[start]);
+      }
+    }
+    if (Record(start, std::move(last))) return;
+    tools_.journal.Add(journal::RingMarkRecord(ring, journal::RingMark::Undoing));
+    UndoRing(start, temp, moved);
   }
 
   void UndoRing(Index start, const std::string& temp, const std::vector<Index>& moved) {
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-      // Should a file fail to go back, the ones before it cannot either, and `start` stays at its
-      // temporary name, which still shows its old one.
-      if (renamer_.RenameEntry(targets_[*it], names_[*it]).status != RenameStatus::Done) return;
+      // Should a file fail to go back, the ones before it cannot either: they stay under their
+      // new names, and `start` stays at the temporary name, which its line then gives.
+      if (tools_.entries.RenameEntry(targets_[*it], names_[*it]).status != RenameStatus::Done) {
+        now_named_[start] = temp;
+        return;
+      }
       Record(*it, NameTaken());
     }
-    RenameResult back = renamer_.RenameEntry(temp, names_[start]);
-    if (back.status != RenameStatus::Done) Record(start, std::move(back));
+    RenameResult back = tools_.entries.RenameEntry(temp, names_[start]);
+    if (back.status == RenameStatus::Done) return;
+    Record(start, std::move(back));
+    now_named_[start] = temp;
   }
 
-  // The temporary name carries the old one, so that a run killed midway leaves a name the user can
-  // read back. A name already taken is passed over; when the file system refuses the long form
-  // (a name too long, say), one short form is tried before giving up.
-  std::optional<std::string> MoveAside(Index i) {
-    RenameResult last = NameTaken();
+  // Steps `start` aside under the ring's temporary name, or under the next candidate should that
+  // one fail; the journal learns each new candidate before it is tried.
+  bool MoveAside(std::size_t ring) {
+    const Index start = ring_starts_[ring];
+    std::string& temp = ring_temps_.at(ring);
+    RenameResult last;
     bool short_form = false;
-    for (int k = 0; k < kTempCandidates; ++k) {
-      std::string temp =
-          (short_form ? std::string(kShortTempBase) : names_[i]) + std::string(kTempSuffix);
-      if (k > 0) temp += std::to_string(k);
-      if (mover_by_name_.contains(temp)) continue;
-      last = renamer_.RenameEntry(names_[i], temp);
-      if (last.status == RenameStatus::Done) return temp;
+    int number = 0;
+    for (int tries = 0; tries < kTempCandidates; ++tries) {
+      last = tools_.entries.RenameEntry(names_[start], temp);
+      if (last.status == RenameStatus::Done) return true;
       if (last.status == RenameStatus::Failed) {
         if (short_form) break;
         short_form = true;
+        number = -1;
+      }
+      do {
+        temp = TempCandidate(names_[start], short_form, ++number);
+      } while (MoverNamed(temp) != kNone);
+      if (auto error = tools_.journal.Add(journal::RingTempRecord(ring, temp))) {
+        last = {RenameStatus::Failed, std::move(*error)};
+        break;
       }
     }
-    Record(i, std::move(last));
-    return std::nullopt;
+    Record(start, std::move(last));
+    return false;
   }
 
   static RenameResult NameTaken() { return {RenameStatus::TargetExists, std::string(kNameTaken)}; }
 
+  // ---- The work log
+
+  FileLine LineOf(Index i) const {
+    FileLine line;
+    line.old_name = names_[i];
+    line.new_name = targets_[i];
+    if (role_[i] == Role::Keep) {
+      line.outcome = FileLine::Outcome::Kept;
+    } else if (state_[i] == State::Done) {
+      line.outcome = FileLine::Outcome::Renamed;
+    } else {
+      line.outcome = FileLine::Outcome::Failed;
+      line.reason = reasons_.at(i);
+      if (const auto where = now_named_.find(i); where != now_named_.end()) {
+        line.now_named = where->second;
+      }
+    }
+    return line;
+  }
+
+  void Emit(Index i) {
+    if (role_[i] != Role::Keep) ++(state_[i] == State::Done ? counts_.done : counts_.failed);
+    tools_.log.File(LineOf(i));
+  }
+
+  // The lines decided so far, in list order, up to the first file still waiting.
+  void EmitDecided() {
+    for (; next_line_ < Size() && state_[next_line_] != State::Pending; ++next_line_) {
+      Emit(next_line_);
+    }
+  }
+
+  BatchCounts Finish() {
+    if (journal_kept_ && !interrupted_) tools_.journal.Discard();
+    // A run cut short has files it never reached: they have no line.
+    for (; next_line_ < Size(); ++next_line_) {
+      if (state_[next_line_] != State::Pending) Emit(next_line_);
+    }
+    tools_.log.Text("");
+    tools_.log.Text(DoneSummary(counts_.done));
+    if (counts_.failed > 0) tools_.log.Text(FailedSummary(counts_.failed));
+    if (interrupted_) tools_.log.Text(kInterruptedLine);
+    counts_.interrupted = interrupted_;
+    return counts_;
+  }
+
   const std::vector<std::string>& names_;
-  EntryRenamer& renamer_;
   std::vector<std::string> targets_;
+  const bool ignores_letter_case_;
+  const BatchTools& tools_;
+
   std::vector<Role> role_;
   std::vector<State> state_;
-  std::vector<Index> holder_;       // the moving file that holds my target
-  std::vector<Index> waiter_;       // the moving file that wants my name
-  std::vector<Index> next_repeat_;  // the next listing of the same name
+  std::vector<Index> holder_;        // the moving file that holds my target
+  std::vector<Index> waiter_;        // the moving file that wants my name
+  std::vector<Index> next_repeat_;   // the next listing of the same name
+  std::vector<std::string> folded_;  // each name's shared spelling, where letter case is ignored
   std::unordered_map<std::string_view, Index> mover_by_name_;
+  std::vector<Index> chain_tails_;
+  std::vector<Index> ring_starts_;
+  std::map<std::size_t, std::string> ring_temps_;
   std::unordered_map<Index, std::string> reasons_;
+  std::unordered_map<Index, std::string> now_named_;
+
+  bool journal_kept_ = false;
+  bool interrupted_ = false;
+  Index next_line_ = 0;
+  BatchCounts counts_;
 };
+
+std::vector<std::string> Targets(const std::vector<std::string>& names,
+                                 const RenumberSettings& settings) {
+  std::vector<std::string> targets;
+  targets.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    targets.push_back(TargetName(settings, names[i], static_cast<long long>(i) + 1));
+  }
+  return targets;
+}
 
 }  // namespace
 
 BatchCounts RenumberFiles(const std::vector<std::string>& names, const RenumberSettings& settings,
-                          EntryRenamer& renamer, WorkLog& log) {
-  Batch batch(names, settings, renamer);
-  batch.Run();
-  return batch.WriteLog(log);
+                          const BatchTools& tools) {
+  const bool ignores_letter_case = !names.empty() && tools.entries.IgnoresLetterCase();
+  return Batch(names, Targets(names, settings), ignores_letter_case, tools).Run();
+}
+
+std::optional<BatchCounts> FinishBatch(std::string_view journal, const BatchTools& tools) {
+  const std::optional<journal::Plan> plan = journal::ReadPlan(journal);
+  if (!plan) return std::nullopt;
+  if (plan->names.empty()) {
+    tools.journal.Discard();
+    return BatchCounts{};
+  }
+  return Batch(plan->names, plan->targets, plan->ignores_letter_case, tools).Resume(*plan);
 }
 
 }  // namespace renumber

@@ -88,7 +88,9 @@ void TForm2::RunBatch() {
   try {
     platform::fs::Directory directory(Form1->DirectoryListBox1->Directory());
     renumber::WorkLog lines;
-    renumber::RenumberFiles(Form1->FileListBox1->Items(), Form1->Settings(), directory, lines);
+    renumber::WorkLogLines writer(lines);
+    renumber::RenumberFiles(Form1->FileListBox1->Items(), Form1->Settings(),
+                            {directory, directory, writer});
     log_->SetLines(std::move(lines));
   } catch (const platform::fs::DirectoryError& error) {
     platform::ui::ShowDefaultErrorBox(QFile::decodeName(error.what()));

@@ -1,9 +1,15 @@
 #include "platform/fs/directory.h"
 
+#include "platform/fs/listing_rules.h"
+
 namespace platform::fs {
 
 renumber::RenameResult Directory::RenameEntry(const std::string& from, const std::string& to) {
   return ToRenameResult(Rename(from, to));
+}
+
+std::string Directory::CaseFolded(std::string_view name) const {
+  return platform::fs::CaseFolded(name);
 }
 
 renumber::RenameResult ToRenameResult(const std::optional<SystemError>& error) {

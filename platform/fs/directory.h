@@ -10,9 +10,17 @@
 
 namespace platform::fs {
 
-// One open directory: its listing, and renames of its entries that never replace another entry.
-// Renames work relative to the directory opened, whatever happens to its path meanwhile.
-class Directory final : public renumber::EntryRenamer {
+// What a file list shows of a directory, and the other entries the directory held when it was
+// read, so that a dry run knows every name already taken.
+struct Listing {
+  std::vector<std::string> files;  // the entries the mask selects, sorted for display
+  std::vector<std::string> other_entries;
+};
+
+// One open directory: its listing, renames of its entries that never replace another entry, and
+// the journal of a batch. Everything works relative to the directory opened, whatever happens to
+// its path meanwhile.
+class Directory final : public renumber::EntryRenamer, public renumber::BatchJournal {
  public:
   // Throws DirectoryError when the directory cannot be opened.
   explicit Directory(const std::string& path);
@@ -25,23 +33,51 @@ class Directory final : public renumber::EntryRenamer {
   const std::string& path() const { return path_; }
 
   // The entries that a file list shows under `mask` (patterns separated by ";", each searched in
-  // turn): files and links to files, not hidden, as their exact bytes, sorted for display.
-  // Throws DirectoryError when the directory cannot be read.
-  std::vector<std::string> List(std::string_view mask) const;
-
-  // True when an entry of exactly this name exists (a link counts, whatever it points to).
-  bool Contains(const std::string& name) const;
+  // turn): regular files and links that do not lead to a directory, not hidden, as their exact
+  // bytes, sorted for display. Throws DirectoryError when the directory cannot be read.
+  Listing List(std::string_view mask) const;
 
   // The longest entry name, in bytes, that the directory's file system accepts.
   std::size_t MaxNameLength() const;
+  // Why nothing can be written here (a read-only medium, no right to write), if so.
+  std::optional<SystemError> WriteProblem() const;
 
   std::optional<SystemError> Rename(const std::string& from, const std::string& to);
+
+  // The batch's view of the directory.
   renumber::RenameResult RenameEntry(const std::string& from, const std::string& to) override;
+  bool HasEntry(const std::string& name) override;
+  // Told once per directory, without writing: an entry spelt in the other letter case answers or
+  // not. Inode numbers cannot tell, as some file systems give two spellings of one file two.
+  bool IgnoresLetterCase() override;
+  std::string CaseFolded(std::string_view name) const override;
+
+  // The journal a batch cut short left here, if any. Throws DirectoryError when it is there but
+  // cannot be read.
+  std::optional<std::string> ReadJournal() const;
+  // The placeholder that a rename cut short may have left under its new name, by the journal's
+  // word: an empty file, while the file to take that name is still under its old one.
+  std::optional<std::string> LeftoverOf(std::string_view journal) const;
+  void DropLeftover(std::string_view journal);
+  std::optional<std::string> Keep(std::string_view plan) override;
+  std::optional<std::string> Add(std::string_view record) override;
+  void Discard() override;
 
  private:
+  enum class RenameMethod { NoReplaceFlag, HardLink, Placeholder };
+
+  int RenameWithoutReplacing(const std::string& from, const std::string& to);
+  bool OpenJournal();
+
   std::string path_;
-  int fd_ = -1;  // POSIX: the directory opened, which every rename and listing works relative to
+  int fd_ = -1;          // POSIX: the directory opened, which everything works relative to
+  int journal_fd_ = -1;  // the journal being written
+  std::optional<bool> ignores_letter_case_;
+  RenameMethod rename_method_ = RenameMethod::NoReplaceFlag;
 };
+
+// The hidden file in which a batch keeps its plan while it runs.
+inline constexpr char kJournalName[] = ".filorda-journal";
 
 // The result of Rename as the batch's work log reports it.
 renumber::RenameResult ToRenameResult(const std::optional<SystemError>& error);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -11,51 +12,41 @@
 #include "platform/fs/listing_rules.h"
 #include "platform/fs/path_rules.h"
 #include "platform/fs/rename_noreplace.h"
+#include "renumber_core/journal.h"
 
 namespace platform::fs {
 namespace {
 
-constexpr std::string_view kCaseStepSuffix = ".filorda-case";
-
 bool IsHidden(std::string_view name) { return name.starts_with('.'); }
 
-// Directories are not listed; a link counts as what it points to, and a link that points nowhere
-// is still a file entry the user can rename.
+bool IsSelfOrParent(std::string_view name) { return name == "." || name == ".."; }
+
+// A link counts as what it leads to; a link that leads nowhere is still an entry the user can
+// rename.
+bool LeadsToNonDirectory(int directory_fd, const char* name) {
+  struct stat st {};
+  return fstatat(directory_fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode);
+}
+
+// Regular files and links to anything but a directory: no directories, pipes, sockets or devices.
 bool IsListedType(int directory_fd, const dirent& entry) {
-  if (entry.d_type == DT_DIR) return false;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return true;
-  struct stat st {};
-  if (fstatat(directory_fd, entry.d_name, &st, 0) == 0) return !S_ISDIR(st.st_mode);
-  return fstatat(directory_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-bool SameEntry(int directory_fd, const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  return fstatat(directory_fd, a.c_str(), &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
-         fstatat(directory_fd, b.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// Where renameat2 cannot refuse to replace: a hard link cannot replace either, and where links are
-// not possible, checking first and then renaming is the last resort; it leaves a short moment in
-// which another program could create the target.
-int RenameWithoutFlag(int directory_fd, const char* from, const char* to) {
-  if (linkat(directory_fd, from, directory_fd, to, 0) == 0) {
-    return unlinkat(directory_fd, from, 0) == 0 ? 0 : errno;
+  switch (entry.d_type) {
+    case DT_REG:
+      return true;
+    case DT_LNK:
+      return LeadsToNonDirectory(directory_fd, entry.d_name);
+    case DT_UNKNOWN:
+      break;
+    default:
+      return false;
   }
-  if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return errno;
   struct stat st {};
-  if (fstatat(directory_fd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  return renameat(directory_fd, from, directory_fd, to) == 0 ? 0 : errno;
+  if (fstatat(directory_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISLNK(st.st_mode)) return LeadsToNonDirectory(directory_fd, entry.d_name);
+  return S_ISREG(st.st_mode);
 }
 
-int RenameWithoutReplacing(int directory_fd, const std::string& from, const std::string& to) {
-  const int error = RenameNoReplaceAt(directory_fd, from.c_str(), to.c_str());
-  if (error != EINVAL && error != ENOSYS) return error;
-  return RenameWithoutFlag(directory_fd, from.c_str(), to.c_str());
-}
-
+// Visits the entries until `visit` returns false; returns 0 or the errno value of a failed read.
 template <class Visit>
 int ForEachEntry(int directory_fd, Visit visit) {
   const int fd = openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -74,19 +65,119 @@ int ForEachEntry(int directory_fd, Visit visit) {
       error = errno;
       break;
     }
-    visit(*entry);
+    if (!visit(*entry)) break;
   }
   closedir(dir);
   return error;
 }
+
+bool Exists(int directory_fd, const char* name) {
+  struct stat st {};
+  return fstatat(directory_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool HasExactEntry(int directory_fd, std::string_view name) {
+  bool found = false;
+  ForEachEntry(directory_fd, [&](const dirent& entry) {
+    found = name == entry.d_name;
+    return !found;
+  });
+  return found;
+}
+
+bool HasAsciiLetter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+std::string WithAsciiCaseSwapped(std::string_view name) {
+  std::string swapped(name);
+  for (char& c : swapped) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return swapped;
+}
+
+// An entry spelt in the other letter case answers either because it is another entry of that
+// exact name, which a listing shows, or because the directory ignores letter case.
+bool ProbeIgnoresLetterCase(int directory_fd) {
+  std::string probe;
+  ForEachEntry(directory_fd, [&](const dirent& entry) {
+    if (!IsSelfOrParent(entry.d_name) && HasAsciiLetter(entry.d_name)) probe = entry.d_name;
+    return probe.empty();
+  });
+  if (probe.empty()) return false;
+  const std::string swapped = WithAsciiCaseSwapped(probe);
+  return Exists(directory_fd, swapped.c_str()) && !HasExactEntry(directory_fd, swapped);
+}
+
+// Where renameat2 cannot refuse to replace: a hard link cannot replace either. Should the old name
+// not go, the link goes again, so that the file is never left under two names.
+int RenameByLink(int directory_fd, const char* from, const char* to) {
+  if (linkat(directory_fd, from, directory_fd, to, 0) != 0) return errno;
+  if (unlinkat(directory_fd, from, 0) == 0) return 0;
+  const int error = errno;
+  unlinkat(directory_fd, to, 0);
+  return error;
+}
+
+bool LinksRefused(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
+
+// Where neither the system's rename nor a hard link can refuse to replace (exFAT through FUSE):
+// the target is first created exclusively, so that no file that exists can be replaced, and the
+// rename then goes over that placeholder of ours.
+int RenameOverPlaceholder(int directory_fd, const char* from, const char* to) {
+  const int placeholder =
+      openat(directory_fd, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (placeholder < 0) return errno;
+  close(placeholder);
+  if (renameat(directory_fd, from, directory_fd, to) == 0) return 0;
+  const int error = errno;
+  unlinkat(directory_fd, to, 0);
+  return error;
+}
+
+bool IsEmptyFile(int directory_fd, const char* name) {
+  struct stat st {};
+  return fstatat(directory_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+         st.st_size == 0;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Makes the directory's entries durable; a file system that cannot sync a directory has nothing
+// to offer there.
+int SyncDirectory(int directory_fd) {
+  if (fsync(directory_fd) == 0 || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return 0;
+  return errno;
+}
+
+std::string ReasonOf(int error) { return ErrorText(ErrorFromSystemCode(error)); }
 
 }  // namespace
 
 SystemError ErrorFromSystemCode(int code) {
   switch (code) {
     case ENOENT:
-    case ENOTDIR:
       return {ErrorKind::NotFound, code};
+    case ENOTDIR:
+      return {ErrorKind::NotADirectory, code};
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ:
@@ -115,40 +206,59 @@ Directory::Directory(const std::string& path)
 }
 
 Directory::~Directory() {
+  if (journal_fd_ >= 0) close(journal_fd_);
   if (fd_ >= 0) close(fd_);
 }
 
 Directory::Directory(Directory&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      journal_fd_(std::exchange(other.journal_fd_, -1)),
+      ignores_letter_case_(other.ignores_letter_case_),
+      rename_method_(other.rename_method_) {}
 
 Directory& Directory::operator=(Directory&& other) noexcept {
   if (this != &other) {
+    if (journal_fd_ >= 0) close(journal_fd_);
     if (fd_ >= 0) close(fd_);
     path_ = std::move(other.path_);
     fd_ = std::exchange(other.fd_, -1);
+    journal_fd_ = std::exchange(other.journal_fd_, -1);
+    ignores_letter_case_ = other.ignores_letter_case_;
+    rename_method_ = other.rename_method_;
   }
   return *this;
 }
 
-std::vector<std::string> Directory::List(std::string_view mask) const {
+Listing Directory::List(std::string_view mask) const {
   const std::vector<std::string_view> patterns = SplitMask(mask);
-  std::vector<std::string> names;
+  Listing listing;
   const int error = ForEachEntry(fd_, [&](const dirent& entry) {
     const std::string_view name(entry.d_name);
-    if (IsHidden(name) || !IsListedType(fd_, entry)) return;
-    for (std::string_view pattern : patterns) {
-      if (MatchesPattern(name, pattern)) names.emplace_back(name);
+    if (IsSelfOrParent(name)) return true;
+    bool listed = false;
+    if (!IsHidden(name) && IsListedType(fd_, entry)) {
+      for (std::string_view pattern : patterns) {
+        if (!MatchesPattern(name, pattern)) continue;
+        listing.files.emplace_back(name);
+        listed = true;
+      }
     }
+    if (!listed) listing.other_entries.emplace_back(name);
+    return true;
   });
   if (error != 0) throw DirectoryError(path_, ErrorFromSystemCode(error));
-  SortForListing(names);
-  return names;
+  SortForListing(listing.files);
+  return listing;
 }
 
-bool Directory::Contains(const std::string& name) const {
-  if (!IsPlainEntryName(name)) return false;
-  struct stat st {};
-  return fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+bool Directory::HasEntry(const std::string& name) {
+  return IsPlainEntryName(name) && Exists(fd_, name.c_str());
+}
+
+bool Directory::IgnoresLetterCase() {
+  if (!ignores_letter_case_) ignores_letter_case_ = ProbeIgnoresLetterCase(fd_);
+  return *ignores_letter_case_;
 }
 
 std::size_t Directory::MaxNameLength() const {
@@ -156,39 +266,119 @@ std::size_t Directory::MaxNameLength() const {
   return length > 0 ? static_cast<std::size_t>(length) : std::string::npos;
 }
 
-namespace {
-
-bool HasExactEntry(int directory_fd, const std::string& name) {
-  bool found = false;
-  ForEachEntry(directory_fd, [&](const dirent& entry) { found = found || name == entry.d_name; });
-  return found;
+std::optional<SystemError> Directory::WriteProblem() const {
+  if (faccessat(fd_, ".", W_OK, AT_EACCESS) == 0) return std::nullopt;
+  return ErrorFromSystemCode(errno);
 }
 
-// On a file system that ignores letter case, data1.txt and DATA1.txt are one entry, which the
-// rename refuses as already there: go through a temporary name, back again if the last step fails,
-// and call it done only once the new spelling is really in the directory.
-int RenameLetterCase(int directory_fd, const std::string& from, const std::string& to) {
-  const std::string temp = to + std::string(kCaseStepSuffix);
-  if (const int error = RenameWithoutReplacing(directory_fd, from, temp); error != 0) return error;
-  if (const int error = RenameWithoutReplacing(directory_fd, temp, to); error != 0) {
-    RenameWithoutReplacing(directory_fd, temp, from);
-    return error;
+// The first way the directory's file system offers is kept for the renames after.
+int Directory::RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (rename_method_ == RenameMethod::NoReplaceFlag) {
+    const int error = RenameNoReplaceAt(fd_, from.c_str(), to.c_str());
+    if (error != EINVAL && error != ENOSYS) return error;
+    rename_method_ = RenameMethod::HardLink;
   }
-  return HasExactEntry(directory_fd, to) ? 0 : EIO;
+  if (rename_method_ == RenameMethod::HardLink) {
+    const int error = RenameByLink(fd_, from.c_str(), to.c_str());
+    if (!LinksRefused(error)) return error;
+    rename_method_ = RenameMethod::Placeholder;
+  }
+  // A cut between the placeholder and the rename leaves an empty file under the new name; the
+  // note tells the next run that it is ours.
+  const bool noted =
+      OpenJournal() && WriteAll(journal_fd_, renumber::journal::DirectoryNoteRecord(from, to));
+  const int error = RenameOverPlaceholder(fd_, from.c_str(), to.c_str());
+  // The name was another file's: nothing of ours is left there.
+  if (noted && error == EEXIST)
+    WriteAll(journal_fd_, renumber::journal::DirectoryNoteRecord("", ""));
+  return error;
 }
-
-}  // namespace
 
 std::optional<SystemError> Directory::Rename(const std::string& from, const std::string& to) {
   if (!IsPlainEntryName(from) || !IsPlainEntryName(to)) {
     return SystemError{ErrorKind::InvalidName, EINVAL};
   }
-  int error = RenameWithoutReplacing(fd_, from, to);
-  if (error == EEXIST && from != to && SameEntry(fd_, from, to) && !HasExactEntry(fd_, to)) {
-    error = RenameLetterCase(fd_, from, to);
-  }
+  int error = RenameWithoutReplacing(from, to);
+  // Some file systems answer a name they cannot hold (a colon on a memory card) as not found.
+  if (error == ENOENT && Exists(fd_, from.c_str())) error = EINVAL;
   if (error == 0) return std::nullopt;
   return ErrorFromSystemCode(error);
+}
+
+std::optional<std::string> Directory::ReadJournal() const {
+  const int fd = openat(fd_, kJournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw DirectoryError(JoinPath(path_, kJournalName), ErrorFromSystemCode(errno));
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      close(fd);
+      throw DirectoryError(JoinPath(path_, kJournalName), ErrorFromSystemCode(error));
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return text;
+}
+
+std::optional<std::string> Directory::LeftoverOf(std::string_view journal) const {
+  const std::optional<renumber::journal::Plan> plan = renumber::journal::ReadPlan(journal);
+  if (!plan || !plan->last_directory_note) return std::nullopt;
+  const auto& [from, to] = *plan->last_directory_note;
+  if (!IsPlainEntryName(from) || !IsPlainEntryName(to)) return std::nullopt;
+  if (!Exists(fd_, from.c_str()) || !IsEmptyFile(fd_, to.c_str())) return std::nullopt;
+  return to;
+}
+
+void Directory::DropLeftover(std::string_view journal) {
+  if (const std::optional<std::string> leftover = LeftoverOf(journal)) {
+    unlinkat(fd_, leftover->c_str(), 0);
+  }
+}
+
+// Written, synced, and its entry in the directory synced, before the batch's first rename.
+std::optional<std::string> Directory::Keep(std::string_view plan) {
+  const int fd = openat(fd_, kJournalName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return ReasonOf(errno);
+  int error = 0;
+  if (!WriteAll(fd, plan) || fsync(fd) != 0) error = errno;
+  if (error == 0) error = SyncDirectory(fd_);
+  if (error != 0) {
+    close(fd);
+    unlinkat(fd_, kJournalName, 0);
+    return ReasonOf(error);
+  }
+  journal_fd_ = fd;
+  return std::nullopt;
+}
+
+// A batch that finishes another one adds to the journal it found.
+bool Directory::OpenJournal() {
+  if (journal_fd_ < 0) {
+    journal_fd_ = openat(fd_, kJournalName, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+  }
+  return journal_fd_ >= 0;
+}
+
+std::optional<std::string> Directory::Add(std::string_view record) {
+  if (!OpenJournal()) return ReasonOf(errno);
+  if (!WriteAll(journal_fd_, record) || fdatasync(journal_fd_) != 0) return ReasonOf(errno);
+  return std::nullopt;
+}
+
+// The renames are made durable before the journal goes: its going is what says the batch ended.
+void Directory::Discard() {
+  SyncDirectory(fd_);
+  if (journal_fd_ >= 0) close(std::exchange(journal_fd_, -1));
+  unlinkat(fd_, kJournalName, 0);
+  SyncDirectory(fd_);
 }
 
 }  // namespace platform::fs

@@ -5,6 +5,7 @@ namespace platform::fs {
 std::string ErrorText(const SystemError& error) {
   switch (error.kind) {
     case ErrorKind::NotFound:
+    case ErrorKind::NotADirectory:
       return "Fichier introuvable";
     case ErrorKind::InvalidName:
       return "Nom de fichier incorrect";

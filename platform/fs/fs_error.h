@@ -7,6 +7,7 @@ namespace platform::fs {
 
 enum class ErrorKind {
   NotFound,
+  NotADirectory,
   InvalidName,
   TooManyOpenFiles,
   AccessDenied,

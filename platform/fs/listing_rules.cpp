@@ -1,50 +1,25 @@
 #include "platform/fs/listing_rules.h"
 
-#include <QChar>
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <numeric>
+#include <stdexcept>
+
+#include "platform/fs/name_bytes.h"
 
 namespace platform::fs {
 namespace {
 
-// A byte that is not part of valid UTF-8 stands for itself, as a code point that valid UTF-8 can
-// never give (a lone surrogate), so that such names still compare and match consistently.
-constexpr char32_t kStrayByteBase = 0xDC00;
-
-// Decodes one character at `pos` and moves past it.
-char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(s[pos]);
-  const int length = lead < 0x80           ? 1
-                     : (lead >> 5) == 0x6  ? 2
-                     : (lead >> 4) == 0xE  ? 3
-                     : (lead >> 3) == 0x1E ? 4
-                                           : 0;
-  if (length == 1 || length == 0 || pos + length > s.size()) {
-    ++pos;
-    return length == 1 ? lead : kStrayByteBase + lead;
-  }
-  char32_t cp = lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    const auto c = static_cast<unsigned char>(s[pos + k]);
-    if ((c >> 6) != 0x2) {
-      ++pos;
-      return kStrayByteBase + lead;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++pos;
-    return kStrayByteBase + lead;
-  }
-  pos += length;
-  return cp;
-}
-
 char32_t Fold(char32_t cp) {
   if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + ('a' - 'A') : cp;
-  return QChar::toCaseFolded(cp);
+  if (IsStrayByte(cp)) return cp;
+  return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT));
 }
 
 std::u32string FoldedCodePoints(std::string_view s) {
@@ -54,50 +29,16 @@ std::u32string FoldedCodePoints(std::string_view s) {
   return folded;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-// The name with every letter folded, encoded so that comparing bytes compares code points.
-std::string SortKey(std::string_view name) {
-  std::string key;
-  key.reserve(name.size());
-  for (std::size_t pos = 0; pos < name.size();) {
-    const auto byte = static_cast<unsigned char>(name[pos]);
-    if (byte < 0x80) {
-      key.push_back(static_cast<char>(Fold(byte)));
-      ++pos;
-    } else {
-      AppendUtf8(key, Fold(NextCodePoint(name, pos)));
-    }
-  }
-  return key;
-}
-
 // "*" any run, "?" exactly one character; the usual greedy match with one backtrack point.
 bool GlobMatch(std::u32string_view name, std::u32string_view pattern) {
   std::size_t n = 0, p = 0, star = std::u32string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
-      ++n;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == U'*') {
+    if (p < pattern.size() && pattern[p] == U'*') {
       star = p++;
       resume = n;
+    } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+      ++n;
+      ++p;
     } else if (star != std::u32string_view::npos) {
       p = star + 1;
       n = ++resume;
@@ -108,6 +49,85 @@ bool GlobMatch(std::u32string_view name, std::u32string_view pattern) {
   while (p < pattern.size() && pattern[p] == U'*') ++p;
   return p == pattern.size();
 }
+
+struct CollatorCloser {
+  void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+using Collator = std::unique_ptr<UCollator, CollatorCloser>;
+
+// The root collation, which no environment changes, with digits compared by value and letter
+// case left out (accents still count, after the base letters).
+Collator ReadingOrder() {
+  UErrorCode status = U_ZERO_ERROR;
+  Collator collator(ucol_open("", &status));
+  ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+  ucol_setAttribute(collator.get(), UCOL_STRENGTH, UCOL_SECONDARY, &status);
+  if (U_FAILURE(status))
+    throw std::runtime_error("no collator: " + std::string(u_errorName(status)));
+  return collator;
+}
+
+// The sort keys of many names, one after the other in one buffer.
+class SortKeys {
+ public:
+  SortKeys(const UCollator& collator, const std::vector<std::string>& names) {
+    spans_.reserve(names.size());
+    bytes_.reserve(names.size() * 24);
+    std::u16string text;
+    for (const std::string& name : names) {
+      ToUtf16(name, text);
+      Append(collator, text);
+    }
+  }
+
+  int Compare(std::size_t a, std::size_t b) const {
+    const Span& x = spans_[a];
+    const Span& y = spans_[b];
+    const int by_bytes = std::memcmp(bytes_.data() + x.offset, bytes_.data() + y.offset,
+                                     std::min(x.length, y.length));
+    return by_bytes != 0 ? by_bytes : static_cast<int>(x.length) - static_cast<int>(y.length);
+  }
+
+ private:
+  struct Span {
+    std::uint32_t offset;
+    std::uint32_t length;
+  };
+
+  static void ToUtf16(std::string_view name, std::u16string& text) {
+    text.clear();
+    for (std::size_t pos = 0; pos < name.size();) {
+      const char32_t cp = NextCodePoint(name, pos);
+      if (cp < 0x10000) {
+        text.push_back(static_cast<char16_t>(cp));
+      } else {
+        text.push_back(static_cast<char16_t>(U16_LEAD(cp)));
+        text.push_back(static_cast<char16_t>(U16_TRAIL(cp)));
+      }
+    }
+  }
+
+  void Append(const UCollator& collator, const std::u16string& text) {
+    const auto offset = static_cast<std::uint32_t>(bytes_.size());
+    const auto* units = reinterpret_cast<const UChar*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t room = 64;
+    for (;;) {
+      bytes_.resize(offset + static_cast<std::size_t>(room));
+      const int32_t needed =
+          ucol_getSortKey(&collator, units, length, bytes_.data() + offset, room);
+      if (needed <= room) {
+        bytes_.resize(offset + static_cast<std::size_t>(needed));
+        break;
+      }
+      room = needed;
+    }
+    spans_.push_back({offset, static_cast<std::uint32_t>(bytes_.size()) - offset});
+  }
+
+  std::vector<std::uint8_t> bytes_;
+  std::vector<Span> spans_;
+};
 
 }  // namespace
 
@@ -135,14 +155,21 @@ std::vector<std::string_view> SplitMask(std::string_view mask) {
   }
 }
 
+std::string CaseFolded(std::string_view name) {
+  std::string folded;
+  folded.reserve(name.size());
+  for (std::size_t pos = 0; pos < name.size();)
+    AppendCodePoint(folded, Fold(NextCodePoint(name, pos)));
+  return folded;
+}
+
 void SortForListing(std::vector<std::string>& names) {
-  std::vector<std::string> keys;
-  keys.reserve(names.size());
-  for (const std::string& name : names) keys.push_back(SortKey(name));
+  const Collator collator = ReadingOrder();
+  const SortKeys keys(*collator, names);
   std::vector<std::uint32_t> order(names.size());
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int by_key = keys[a].compare(keys[b]);
+    const int by_key = keys.Compare(a, b);
     return by_key != 0 ? by_key < 0 : names[a] < names[b];
   });
   std::vector<std::string> sorted;

@@ -4,18 +4,25 @@
 #include <string_view>
 #include <vector>
 
-// How a file list selects and orders names: the Windows file-search wildcards and an order by name
-// that ignores letter case, for any letter.
+// How a file list selects and orders names: the Windows file-search wildcards, and the order in
+// which people read names. Names are bytes; a byte that is not part of valid UTF-8 stands for
+// itself, so such names are matched, folded and ordered too.
 namespace platform::fs {
 
 // "*" any run, "?" one character, letter case ignored; "*.*" matches every name, a pattern ending
-// in "." matches only names without an extension.
+// in "." matches only names without an extension. "*" and "?" in the name are plain characters.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // The patterns of a mask, in order: "a;b" gives "a" and "b".
 std::vector<std::string_view> SplitMask(std::string_view mask);
 
-// Sorts names alphabetically ignoring letter case, ties broken by bytes so the order is total.
+// The name with every letter case-folded, so that two spellings of one name that differ only in
+// letter case give the same text. Bytes that are not UTF-8 are kept as they are.
+std::string CaseFolded(std::string_view name);
+
+// Sorts names as people read them, the same on every machine whatever its locale: a run of digits
+// by its value (scan2 before scan10), an accented letter beside its base letter, letter case
+// ignored; ties broken by bytes, so that the order is total.
 void SortForListing(std::vector<std::string>& names);
 
 }  // namespace platform::fs

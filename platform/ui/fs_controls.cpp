@@ -236,7 +236,7 @@ void FileListBox::SetItemHeight(int height) { ApplyItemHeight(*this, height); }
 // A directory that cannot be read lists nothing, so that nothing stale can be renamed.
 void FileListBox::Read() {
   try {
-    model_->SetNames(fs::Directory(directory_).List(mask_));
+    model_->SetNames(fs::Directory(directory_).List(mask_).files);
   } catch (const fs::DirectoryError& error) {
     model_->SetNames({});
     ShowSystemError(error);

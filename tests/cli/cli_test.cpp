@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "temp_dir.h"
 
 namespace {
 
+using Entries = std::map<std::string, std::string>;
+
 struct CliRun {
-  int status = -1;
+  int status = -1;  // the exit status; 128 and the signal for a run a signal ended
   std::string out;
   std::string err;
 };
@@ -19,33 +25,39 @@ std::string Quote(const std::string& arg) {
   return quoted + "'";
 }
 
-// Runs the real command-line program in `cwd` and collects what it printed and its exit status.
-CliRun RunCli(const std::string& cwd, const std::vector<std::string>& args) {
+// Runs the real command-line program, under `wrapper` (strace, say) when given, with standard
+// output sent to `output` when given, and collects what it printed and how it ended.
+CliRun RunCli(const std::string& cwd, const std::vector<std::string>& args,
+              const std::string& wrapper = "", const std::string& output = "") {
   TempDir capture;
-  std::string command = "cd " + Quote(cwd) + " && " + Quote(FILORDA_CLI);
+  std::string command = "cd " + Quote(cwd) + " && " + wrapper + " " + Quote(FILORDA_CLI);
   for (const auto& arg : args) command += " " + Quote(arg);
-  command += " >" + Quote(capture.PathOf("out")) + " 2>" + Quote(capture.PathOf("err"));
+  command += " " + (output.empty() ? ">" + Quote(capture.PathOf("out")) : output);
+  command += " 2>" + Quote(capture.PathOf("err"));
   CliRun run;
-  const int raw = std::system(command.c_str());
+  const int raw = std::system(("exec 2>/dev/null; " + command).c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   const auto files = capture.Snapshot();
-  run.out = files.at("out");
+  if (files.contains("out")) run.out = files.at("out");
   run.err = files.at("err");
   return run;
 }
 
-TEST(FilordaCli, RenumbersTheCurrentDirectoryAndPrintsTheWorkLog) {
+bool HaveStrace() { return std::system("command -v strace >/dev/null 2>&1") == 0; }
+
+bool HasJournal(const TempDir& dir) { return dir.Snapshot().contains(".filorda-journal"); }
+
+TEST(FilordaCli, RenumbersTheDirectoryGivenAndPrintsTheWorkLog) {
   TempDir dir;
   dir.CreateFile("b.gif", "b");
   dir.CreateFile("a.txt", "a");
   dir.CreateFile("DATA1.txt", "d");
-  const CliRun run = RunCli(dir.path(), {});
+  const CliRun run = RunCli(dir.path(), {"."});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "a.txt ==> DATA1.txt\nb.gif ==> DATA2.gif\nDATA1.txt ==> DATA3.txt\n\n"
             "3 oprération(s) effectuée(s).\n");
-  EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::string>{
-                                {"DATA1.txt", "a"}, {"DATA2.gif", "b"}, {"DATA3.txt", "d"}}));
+  EXPECT_EQ(dir.Snapshot(), (Entries{{"DATA1.txt", "a"}, {"DATA2.gif", "b"}, {"DATA3.txt", "d"}}));
 }
 
 TEST(FilordaCli, TakesTheSettingsFromItsOptions) {
@@ -56,8 +68,10 @@ TEST(FilordaCli, TakesTheSettingsFromItsOptions) {
       RunCli("/", {"--prefix", "IMG_", "--zeros=2", "--only-ext", "Dat", dir.path()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "x.DAT ==> IMG_001.Dat\n\n1 oprération(s) effectuée(s).\n");
-  EXPECT_EQ(dir.Snapshot(),
-            (std::map<std::string, std::string>{{"IMG_001.Dat", "x"}, {"y.txt", "y"}}));
+  EXPECT_EQ(dir.Snapshot(), (Entries{{"IMG_001.Dat", "x"}, {"y.txt", "y"}}));
+  // After an equals sign a value may look like an option.
+  EXPECT_EQ(RunCli("/", {"--prefix=--dry-run", dir.path()}).status, 0);
+  EXPECT_TRUE(dir.Snapshot().contains("--dry-run1.Dat"));
 }
 
 TEST(FilordaCli, ADryRunPrintsTheSameLinesAndRenamesNothing) {
@@ -66,7 +80,7 @@ TEST(FilordaCli, ADryRunPrintsTheSameLinesAndRenamesNothing) {
   dir.CreateFile("b.txt", "b");
   dir.CreateFile(".DATA1.txt", "hidden, so not listed");
   const auto before = dir.Snapshot();
-  const CliRun run = RunCli(dir.path(), {"--dry-run", "--prefix", ".DATA"});
+  const CliRun run = RunCli(dir.path(), {"--dry-run", "--prefix", ".DATA", "."});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             "a.txt ==> .DATA1.txt : échec (Nom déjà existant)\nb.txt ==> .DATA2.txt\n\n"
@@ -85,15 +99,33 @@ TEST(FilordaCli, ExitStatusTellsWhatHappened) {
     int status;
     const char* err_has;
   } rows[] = {
-      {"failed rename", dir.path(), {"--prefix", "../x"}, 1, ""},
-      {"zeros out of range", dir.path(), {"--zeros", "4"}, 2, "--zeros"},
-      {"zeros not a number", dir.path(), {"--zeros", "two"}, 2, "--zeros"},
-      {"missing value", dir.path(), {"--prefix"}, 2, "needs a value"},
-      {"unknown option", dir.path(), {"--frobnicate"}, 2, "unknown option"},
+      {"failed rename", dir.path(), {"--prefix", "../x", "."}, 1, ""},
+      {"zeros out of range", dir.path(), {"--zeros", "4", "."}, 2, "--zeros"},
+      {"zeros not a number", dir.path(), {"--zeros", "two", "."}, 2, "--zeros"},
+      {"missing value", dir.path(), {".", "--prefix"}, 2, "needs a value"},
+      {"an option as a value", dir.path(), {"--prefix", "--dry-run", "."}, 2, "needs a value"},
+      {"unknown option", dir.path(), {"--frobnicate", "."}, 2, "unknown option"},
+      {"no directory", dir.path(), {}, 2, "DIRECTORY is required"},
+      {"no directory, options only", dir.path(), {"--dry-run"}, 2, "DIRECTORY is required"},
       {"two directories", dir.path(), {".", "."}, 2, "one too many"},
       {"unreadable directory", dir.path(), {"missing"}, 2, "missing : Fichier introuvable"},
-      {"empty list", empty.path(), {}, 3, "Désolé, il n'y a pas de fichiers"},
-      {"nothing matches", dir.path(), {"--only-ext", "gif"}, 3, "Désolé, il n'y a pas de fichiers"},
+      {"a file for a directory", dir.path(), {"a.txt"}, 2, "a.txt is not a directory"},
+      {"prefix longer than any name",
+       dir.path(),
+       {"--prefix", std::string(300, 'p'), "."},
+       2,
+       "bytes long at least"},
+      {"extension longer than any name",
+       dir.path(),
+       {"--only-ext", std::string(255, 'e'), "."},
+       2,
+       "bytes long at least"},
+      {"empty list", empty.path(), {"."}, 3, "Désolé, il n'y a pas de fichiers"},
+      {"nothing matches",
+       dir.path(),
+       {"--only-ext", "gif", "."},
+       3,
+       "Désolé, il n'y a pas de fichiers"},
       {"help", dir.path(), {"--help"}, 0, ""},
       {"version", dir.path(), {"--version"}, 0, ""},
   };
@@ -106,6 +138,348 @@ TEST(FilordaCli, ExitStatusTellsWhatHappened) {
   }
   EXPECT_NE(RunCli(dir.path(), {"--help"}).out.find("Usage: filorda-cli"), std::string::npos);
   EXPECT_EQ(RunCli(dir.path(), {"--version"}).out, "filorda-cli 1.1\n");
+}
+
+TEST(FilordaCli, ALogThatCannotBeWrittenIsNeverSuccess) {
+  const struct {
+    const char* label;
+    std::string output;
+  } rows[] = {
+      {"a full disk", ">/dev/full"},
+      {"a closed standard output", ">&-"},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    dir.CreateFile("a.txt", "a");
+    const CliRun run = RunCli(dir.path(), {"."}, "", row.output);
+    EXPECT_EQ(run.status, 4) << row.label;
+    EXPECT_NE(run.err.find("the work log could not be written"), std::string::npos)
+        << row.label << ": " << run.err;
+    EXPECT_EQ(dir.Snapshot(), (Entries{{"DATA1.txt", "a"}})) << row.label << ": the batch ended";
+  }
+}
+
+TEST(FilordaCli, NamesThatATerminalWouldObeyAreWrittenEscaped) {
+  const struct {
+    const char* label;
+    std::string name;
+    std::string written;
+  } rows[] = {
+      {"escape sequence", "a\x1b]0;PWNED\x07.txt", "$'a\\033]0;PWNED\\007.txt'"},
+      {"newline and a forged line", "b\nfake ==> line.txt", "$'b\\nfake ==> line.txt'"},
+      {"carriage return", "c\r.txt", "$'c\\r.txt'"},
+      {"tab", "d\t.txt", "$'d\\t.txt'"},
+      {"DEL", "e\x7f.txt", "$'e\\177.txt'"},
+      {"C1 as UTF-8",
+       "f\xc2\x9b"
+       "2J.txt",
+       "$'f\\302\\2332J.txt'"},
+      {"C1 as a raw byte", "g\x9b.txt", "$'g\\233.txt'"},
+      {"a quote and a backslash beside a control", "h'\\\x01.txt", "$'h\\'\\\\\\001.txt'"},
+      {"printable but not UTF-8", "i\xe9t\xe9.txt", "i\xe9t\xe9.txt"},
+      {"printable UTF-8", "j\xc3\xa9t\xc3\xa9.txt", "j\xc3\xa9t\xc3\xa9.txt"},
+      {"looks like the escaped form", "k$'x'.txt", "k$'x'.txt"},
+      {"starts like the escaped form", "$'l.txt", "$'$\\'l.txt'"},
+      {"plain", "m.txt", "m.txt"},
+  };
+  TempDir dir;
+  for (const auto& row : rows) dir.CreateFile(row.name, row.label);
+  for (const bool dry_run : {true, false}) {
+    const CliRun run = RunCli(dir.path(), dry_run ? std::vector<std::string>{"--dry-run", "."}
+                                                  : std::vector<std::string>{"."});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < run.out.size();) {
+      const std::size_t end = run.out.find('\n', start);
+      lines.push_back(run.out.substr(start, end - start));
+      start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), std::size(rows) + 2) << "one line per file, then the summary";
+    for (const auto& row : rows) {
+      const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.starts_with(row.written + " ==> DATA");
+      });
+      EXPECT_NE(line, lines.end()) << row.label << (dry_run ? " (dry run)" : "");
+    }
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  }
+  // The renames themselves keep every content under a new name.
+  std::vector<std::string> contents = dir.Contents();
+  std::vector<std::string> labels;
+  for (const auto& row : rows) labels.push_back(row.label);
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(contents, labels);
+}
+
+// Splits --null output into its NUL-ended fields.
+std::vector<std::string> Fields(const std::string& out) {
+  std::vector<std::string> fields;
+  for (std::size_t start = 0; start < out.size();) {
+    const std::size_t end = out.find('\0', start);
+    fields.push_back(out.substr(start, end - start));
+    start = end + 1;
+  }
+  return fields;
+}
+
+TEST(FilordaCli, NullRecordsCarryTheNamesBytesUntouched) {
+  TempDir dir;
+  const std::string odd = "a\nb\x1b[2J\xff.txt";
+  dir.CreateFile(odd, "odd");
+  dir.CreateFile("DATA1.txt", "one");
+  dir.CreateFile("DATA9.txt", "nine");
+  const CliRun dry = RunCli(dir.path(), {"--null", "--dry-run", "--only-ext", "txt", "."});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  const std::vector<std::string> fields = Fields(dry.out);
+  ASSERT_EQ(fields.size(), 8u);
+  EXPECT_EQ(fields[0], odd);
+  EXPECT_EQ(fields[1], "DATA1.txt");
+  EXPECT_EQ(fields[2], "DATA1.txt");
+  EXPECT_EQ(fields[3], "DATA2.txt");
+  EXPECT_EQ(fields[4], "DATA9.txt");
+  EXPECT_EQ(fields[5], "DATA3.txt");
+  EXPECT_EQ(fields[6], "") << "a line about the batch has no file name";
+  EXPECT_EQ(fields[7], "3 oprération(s) effectuée(s).");
+  const CliRun real = RunCli(dir.path(), {"--null", "--only-ext", "txt", "."});
+  EXPECT_EQ(real.out, dry.out);
+  EXPECT_EQ(dir.Snapshot().at("DATA1.txt"), "odd");
+}
+
+TEST(FilordaCli, ASecondRunWithTheSameSettingsChangesNothing) {
+  const struct {
+    const char* label;
+    std::vector<std::string> options;
+    int files;
+  } rows[] = {
+      {"defaults", {}, 20},
+      {"three zeros past 9999", {"--zeros", "3"}, 12000},
+      {"empty prefix", {"--prefix="}, 25},
+      {"one extension", {"--only-ext", "txt", "--zeros", "1"}, 120},
+      {"prefix ending in a digit", {"--prefix", "v2-"}, 30},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    for (int i = 0; i < row.files; ++i) {
+      // f01.txt ... numbered with padding, and a few names of other forms.
+      std::string number = std::to_string(i + 1);
+      number.insert(0, 5 - number.size(), '0');
+      dir.CreateFile(i % 7 == 3 ? "Photo " + number + ".jpg" : "f" + number + ".txt", number);
+    }
+    std::vector<std::string> args = row.options;
+    args.push_back(".");
+    const CliRun first = RunCli(dir.path(), args);
+    ASSERT_EQ(first.status, 0) << row.label << ": " << first.err;
+    const Entries numbered = dir.Snapshot();
+    const CliRun second = RunCli(dir.path(), args);
+    EXPECT_EQ(second.status, 0) << row.label;
+    EXPECT_NE(second.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos) << row.label;
+    EXPECT_EQ(dir.Snapshot(), numbered) << row.label;
+  }
+}
+
+TEST(FilordaCli, ADryRunPredictsTheRealRunWhereItCannotWrite) {
+  TempDir dir;
+  dir.CreateFile("a.txt", "a");
+  dir.CreateFile("DATA1.txt", "d");
+  ReadOnlyMount ro(dir.path());
+  if (!ro.mounted()) GTEST_SKIP() << "this machine cannot mount a read-only bind";
+  const CliRun dry = RunCli("/", {"--dry-run", ro.path()});
+  const CliRun real = RunCli("/", {ro.path()});
+  EXPECT_EQ(real.out,
+            "a.txt ==> DATA1.txt : échec (Accès au fichier refusé)\n"
+            "DATA1.txt ==> DATA2.txt : échec (Accès au fichier refusé)\n\n"
+            "0 oprération(s) effectuée(s).\n2 échec(s).\n");
+  EXPECT_EQ(dry.out, real.out);
+  EXPECT_EQ(dry.status, 1);
+  EXPECT_EQ(real.status, 1);
+}
+
+// a.txt b.gif c.jpg DATA1.txt DATA2.txt: DATA2 and DATA1 move out of the way first.
+void MakeMixedDirectory(TempDir& dir) {
+  for (const char* name : {"a.txt", "b.gif", "c.jpg", "DATA1.txt", "DATA2.txt"}) {
+    dir.CreateFile(name, name);
+  }
+}
+
+TEST(FilordaCli, ARunKilledAtAnyStepIsFinishedByTheNext) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  TempDir reference;
+  MakeMixedDirectory(reference);
+  ASSERT_EQ(RunCli(reference.path(), {"."}).status, 0);
+  const Entries expected = reference.Snapshot();
+  // Each step where a kill leaves something else behind: the journal's writing, every rename,
+  // the journal's going.
+  const struct {
+    const char* call;
+    int count;
+  } steps[] = {{"write", 1}, {"fsync", 4}, {"renameat2", 5}, {"unlinkat", 1}};
+  for (const auto& step : steps) {
+    for (int when = 1; when <= step.count; ++when) {
+      const std::string label = std::string(step.call) + " #" + std::to_string(when);
+      TempDir dir;
+      MakeMixedDirectory(dir);
+      const CliRun killed = RunCli(dir.path(), {"."},
+                                   "strace -f -o /dev/null -e inject=" + std::string(step.call) +
+                                       ":signal=SIGKILL:when=" + std::to_string(when));
+      EXPECT_EQ(killed.status, 128 + 9) << label << ": the kill did not happen";
+      const CliRun again = RunCli(dir.path(), {"."});
+      EXPECT_EQ(again.status, 0) << label << ": " << again.err;
+      EXPECT_EQ(dir.Snapshot(), expected) << label << "\n" << again.out;
+    }
+  }
+}
+
+TEST(FilordaCli, CtrlCEndsTheCurrentStepAndTheNextRunFinishes) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  TempDir reference;
+  MakeMixedDirectory(reference);
+  RunCli(reference.path(), {"."});
+  for (const char* signal : {"SIGINT", "SIGTERM"}) {
+    TempDir dir;
+    MakeMixedDirectory(dir);
+    const CliRun stopped = RunCli(
+        dir.path(), {"."},
+        "strace -f -o /dev/null -e inject=renameat2:signal=" + std::string(signal) + ":when=2");
+    EXPECT_EQ(stopped.status, 130) << signal;
+    EXPECT_NE(stopped.out.find("Interrompu : la prochaine exécution"), std::string::npos)
+        << stopped.out;
+    EXPECT_NE(stopped.out.find("b.gif ==> DATA2.gif\nc.jpg ==> DATA3.jpg\n"), std::string::npos)
+        << "the log so far: " << stopped.out;
+    EXPECT_TRUE(HasJournal(dir)) << signal;
+    const CliRun again = RunCli(dir.path(), {"."});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(again.out.starts_with("Lot interrompu, terminé d'abord :\n")) << again.out;
+    EXPECT_EQ(dir.Snapshot(), reference.Snapshot()) << signal;
+  }
+}
+
+TEST(FilordaCli, ADryRunReportsAnUnfinishedBatchAndChangesNothing) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  TempDir dir;
+  MakeMixedDirectory(dir);
+  RunCli(dir.path(), {"."}, "strace -f -o /dev/null -e inject=renameat2:signal=SIGKILL:when=3");
+  const Entries cut = dir.Snapshot();
+  const CliRun dry = RunCli(dir.path(), {"--dry-run", "."});
+  EXPECT_EQ(dir.Snapshot(), cut);
+  const CliRun real = RunCli(dir.path(), {"."});
+  EXPECT_EQ(dry.out, real.out);
+  EXPECT_EQ(dry.status, real.status);
+}
+
+TEST(FilordaCli, WithoutTheSystemsNoReplaceRenameNothingIsReplacedOrLeftTwice) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  const struct {
+    const char* label;
+    std::string faults;
+    const char* line;
+  } rows[] = {
+      {"hard links instead", "-e inject=renameat2:error=EINVAL", "a.txt ==> DATA1.txt\n"},
+      {"a placeholder instead", "-e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
+       "a.txt ==> DATA1.txt\n"},
+      {"the old name cannot go",
+       "-e inject=renameat2:error=EINVAL -e inject=unlinkat:error=EIO:when=1",
+       "a.txt ==> DATA1.txt : échec (Erreur E/S 5)\n"},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    dir.CreateFile("a.txt", "a");
+    dir.CreateFile("b.txt", "b");
+    dir.CreateFile("DATA2.txt", "held by a listed file that moves on");
+    const CliRun run = RunCli(dir.path(), {"."}, "strace -f -o /dev/null " + row.faults);
+    EXPECT_TRUE(run.out.starts_with(row.line)) << row.label << ": " << run.out;
+    EXPECT_EQ(dir.Contents().size(), 3u) << row.label << ": every file once, none twice";
+    EXPECT_FALSE(HasJournal(dir)) << row.label;
+  }
+}
+
+// The same renumbering on a camera card ends as on ext4: same log, same names, same contents.
+TEST(FilordaCliOnACard, RenumbersAsOnADiskThatTellsLetterCaseApart) {
+  ExfatCard card;
+  if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
+  const struct {
+    const char* label;
+    std::vector<std::string> names;
+    std::vector<std::string> options;
+  } rows[] = {
+      {"camera files, prefix in the other case", {}, {"--prefix", "img_", "--zeros", "3"}},
+      {"letter case only", {"data1.txt", "data2.txt", "x"}, {}},
+      {"names the card refuses", {"a.txt", "b.txt"}, {"--prefix", "x:y"}},
+      {"a prefix with a question mark", {"a.txt"}, {"--prefix", "x?"}},
+  };
+  std::vector<std::string> camera;
+  for (int i = 0; i < 300; ++i) {
+    std::string number = std::to_string(i);
+    camera.push_back("IMG_" + std::string(4 - number.size(), '0') + number + ".JPG");
+  }
+  int row_number = 0;
+  for (const auto& row : rows) {
+    const std::vector<std::string>& names = row.names.empty() ? camera : row.names;
+    TempDir disk;
+    const std::string on_card = card.path() + "/" + std::to_string(row_number++);
+    std::filesystem::create_directory(on_card);
+    for (const auto& name : names) {
+      disk.CreateFile(name, name);
+      std::ofstream(on_card + "/" + name) << name;
+    }
+    std::vector<std::string> args = row.options;
+    args.push_back(".");
+    const CliRun on_disk = RunCli(disk.path(), args);
+    const CliRun card_run = RunCli(on_card, args);
+    const bool refused = std::string(row.label).starts_with("names the card refuses") ||
+                         std::string(row.label).starts_with("a prefix with");
+    if (refused) {
+      EXPECT_NE(card_run.out.find(" : échec (Nom de fichier incorrect)"), std::string::npos)
+          << row.label << ": " << card_run.out;
+      EXPECT_EQ(card_run.status, 1) << row.label;
+    } else {
+      EXPECT_EQ(card_run.out, on_disk.out) << row.label;
+      EXPECT_EQ(card_run.status, on_disk.status) << row.label;
+    }
+    Entries card_entries;
+    for (const auto& entry : std::filesystem::directory_iterator(on_card)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      card_entries[entry.path().filename().string()] =
+          std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    if (!refused) {
+      EXPECT_EQ(card_entries, disk.Snapshot()) << row.label;
+    }
+    const CliRun again = RunCli(on_card, args);
+    EXPECT_NE(again.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos)
+        << row.label << ": a second run renames nothing";
+  }
+}
+
+TEST(FilordaCliOnACard, AKilledRunIsFinishedOnTheCardToo) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  ExfatCard card;
+  if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
+  // On the card a change of letter case goes through a temporary name, and the renames go
+  // through a placeholder: renameat then does the work.
+  const std::vector<std::string> names = {"data1.txt", "data2.txt", "p.jpg"};
+  for (int when = 1; when <= 5; ++when) {
+    const std::string dir = card.path() + "/run" + std::to_string(when);
+    std::filesystem::create_directory(dir);
+    for (const auto& name : names) std::ofstream(dir + "/" + name) << name;
+    const CliRun killed = RunCli(
+        dir, {"."},
+        "strace -f -o /dev/null -e inject=renameat:signal=SIGKILL:when=" + std::to_string(when));
+    EXPECT_EQ(killed.status, 128 + 9) << "renameat #" << when;
+    const CliRun again = RunCli(dir, {"."});
+    EXPECT_EQ(again.status, 0) << again.err;
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      entries[entry.path().filename().string()] =
+          std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(
+        entries,
+        (Entries{{"DATA1.txt", "data1.txt"}, {"DATA2.txt", "data2.txt"}, {"DATA3.jpg", "p.jpg"}}))
+        << "renameat #" << when << "\n"
+        << again.out;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,43 +13,101 @@ namespace renumber {
 namespace {
 
 // A directory in memory that renames the way the platform does (never replacing) and lets a test
-// make any rename fail.
+// make any rename fail. Folding letter case, it stands for a photo card: two spellings that differ
+// only in letter case are one name, and an entry keeps the spelling it was given.
 class FakeDirectory final : public EntryRenamer {
  public:
   using Injection =
       std::function<std::optional<RenameResult>(const std::string&, const std::string&)>;
 
-  explicit FakeDirectory(std::map<std::string, std::string> files) : files_(std::move(files)) {}
+  explicit FakeDirectory(std::map<std::string, std::string> files, bool folds_case = false)
+      : folds_case_(folds_case) {
+    for (auto& [name, content] : files) files_[Key(name)] = {name, std::move(content)};
+  }
 
   RenameResult RenameEntry(const std::string& from, const std::string& to) override {
     calls_.emplace_back(from, to);
     if (inject_) {
       if (auto result = inject_(from, to)) return *result;
     }
-    if (!files_.contains(from)) return {RenameStatus::Failed, "Fichier introuvable"};
-    if (files_.contains(to)) return {RenameStatus::TargetExists, "Nom déjà existant"};
-    auto node = files_.extract(from);
-    node.key() = to;
+    if (!files_.contains(Key(from))) return {RenameStatus::Failed, "Fichier introuvable"};
+    if (files_.contains(Key(to))) return {RenameStatus::TargetExists, "Nom déjà existant"};
+    auto node = files_.extract(Key(from));
+    node.key() = Key(to);
+    node.mapped().first = to;
     files_.insert(std::move(node));
     return {};
   }
 
+  bool HasEntry(const std::string& name) override { return files_.contains(Key(name)); }
+  bool IgnoresLetterCase() override { return folds_case_; }
+  std::string CaseFolded(std::string_view name) const override {
+    std::string folded(name);
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+  }
+
   void Inject(Injection inject) { inject_ = std::move(inject); }
-  const std::map<std::string, std::string>& files() const { return files_; }
   std::size_t calls() const { return calls_.size(); }
+
+  // Every entry as its spelling -> content.
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& [key, entry] : files_) entries[entry.first] = entry.second;
+    return entries;
+  }
 
   std::vector<std::string> Contents() const {
     std::vector<std::string> contents;
-    for (const auto& [name, content] : files_) contents.push_back(content);
+    for (const auto& [key, entry] : files_) contents.push_back(entry.second);
     std::sort(contents.begin(), contents.end());
     return contents;
   }
 
  private:
-  std::map<std::string, std::string> files_;
+  std::string Key(const std::string& name) const { return folds_case_ ? CaseFolded(name) : name; }
+
+  const bool folds_case_;
+  std::map<std::string, std::pair<std::string, std::string>> files_;  // key -> spelling, content
   std::vector<std::pair<std::string, std::string>> calls_;
   Injection inject_;
 };
+
+// A journal in memory: what a batch kept, as the next run would read it.
+class FakeJournal final : public BatchJournal {
+ public:
+  std::optional<std::string> Keep(std::string_view plan) override {
+    if (refuse_) return *refuse_;
+    text_ = plan;
+    kept_ = true;
+    return std::nullopt;
+  }
+  std::optional<std::string> Add(std::string_view record) override {
+    text_ += record;
+    return std::nullopt;
+  }
+  void Discard() override {
+    text_.clear();
+    kept_ = false;
+  }
+
+  void Refuse(std::string reason) { refuse_ = std::move(reason); }
+  bool kept() const { return kept_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::optional<std::string> refuse_;
+  std::string text_;
+  bool kept_ = false;
+};
+
+// Renumbers through a fake directory and a fake journal, and gives the work log.
+BatchCounts Renumber(const std::vector<std::string>& names, const RenumberSettings& settings,
+                     FakeDirectory& dir, WorkLog& log) {
+  FakeJournal journal;
+  WorkLogLines lines(log);
+  return RenumberFiles(names, settings, {dir, journal, lines});
+}
 
 // Every file is its own name's content, so that a test sees where each one went.
 std::map<std::string, std::string> FilesNamed(const std::vector<std::string>& names) {
@@ -73,7 +133,7 @@ std::vector<std::string> NumberedWithoutPadding() {
 TEST(RenumberFiles, OlderNumbersAreMovedOutOfTheWay) {
   FakeDirectory dir(FilesNamed({"a.txt", "b.gif", "DATA1.txt"}));
   WorkLog log;
-  const BatchCounts counts = RenumberFiles({"a.txt", "b.gif", "DATA1.txt"}, {}, dir, log);
+  const BatchCounts counts = Renumber({"a.txt", "b.gif", "DATA1.txt"}, {}, dir, log);
   EXPECT_EQ(log, (WorkLog{"a.txt ==> DATA1.txt", "b.gif ==> DATA2.gif", "DATA1.txt ==> DATA3.txt",
                           "", "3 oprération(s) effectuée(s)."}));
   EXPECT_EQ(counts.done, 3u);
@@ -88,7 +148,7 @@ TEST(RenumberFiles, ANumberedDirectoryIsLeftAsItIs) {
   const std::vector<std::string> names = {"DATA1.txt", "DATA2.gif", "DATA3"};
   FakeDirectory dir(FilesNamed(names));
   WorkLog log;
-  RenumberFiles(names, {}, dir, log);
+  Renumber(names, {}, dir, log);
   EXPECT_EQ(log, (WorkLog{"DATA1.txt ==> Nom déjà existant", "DATA2.gif ==> Nom déjà existant",
                           "DATA3 ==> Nom déjà existant", "", "0 oprération(s) effectuée(s)."}));
   EXPECT_EQ(dir.calls(), 0u);
@@ -97,7 +157,7 @@ TEST(RenumberFiles, ANumberedDirectoryIsLeftAsItIs) {
 TEST(RenumberFiles, AFileBearingItsNameStillTakesItsNumber) {
   FakeDirectory dir(FilesNamed({"DATA1.txt", "x.txt", "y"}));
   WorkLog log;
-  RenumberFiles({"DATA1.txt", "x.txt", "y"}, {}, dir, log);
+  Renumber({"DATA1.txt", "x.txt", "y"}, {}, dir, log);
   EXPECT_EQ(log, (WorkLog{"DATA1.txt ==> Nom déjà existant", "x.txt ==> DATA2.txt", "y ==> DATA3",
                           "", "2 oprération(s) effectuée(s)."}));
 }
@@ -106,7 +166,7 @@ TEST(RenumberFiles, ARingIsOpenedThroughOneTemporaryName) {
   const std::vector<std::string> names = NumberedWithoutPadding();
   FakeDirectory dir(FilesNamed(names));
   WorkLog log;
-  const BatchCounts counts = RenumberFiles(names, Prefix("P"), dir, log);
+  const BatchCounts counts = Renumber(names, Prefix("P"), dir, log);
   EXPECT_EQ(counts.done, 9u);
   EXPECT_EQ(log.front(), "P1.txt ==> Nom déjà existant");
   EXPECT_EQ(log[1], "P10.txt ==> P2.txt");
@@ -122,7 +182,7 @@ TEST(RenumberFiles, ARingIsOpenedThroughOneTemporaryName) {
   std::sort(now.begin(), now.end(), [](const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
   });
-  EXPECT_EQ(RenumberFiles(now, Prefix("P"), dir, again).done, 0u);
+  EXPECT_EQ(Renumber(now, Prefix("P"), dir, again).done, 0u);
 }
 
 TEST(RenumberFiles, ATargetHeldOutsideTheListFailsAndIsReported) {
@@ -130,7 +190,7 @@ TEST(RenumberFiles, ATargetHeldOutsideTheListFailsAndIsReported) {
   FakeDirectory dir(FilesNamed({"a.txt", "b.txt", "DATA1.txt"}));
   const auto before = dir.Contents();
   WorkLog log;
-  const BatchCounts counts = RenumberFiles({"a.txt", "b.txt"}, {}, dir, log);
+  const BatchCounts counts = Renumber({"a.txt", "b.txt"}, {}, dir, log);
   EXPECT_EQ(log, (WorkLog{"a.txt ==> DATA1.txt : échec (Nom déjà existant)", "b.txt ==> DATA2.txt",
                           "", "1 oprération(s) effectuée(s).", "1 échec(s)."}));
   EXPECT_EQ(counts.failed, 1u);
@@ -140,7 +200,7 @@ TEST(RenumberFiles, ATargetHeldOutsideTheListFailsAndIsReported) {
 TEST(RenumberFiles, ANameListedTwiceIsRenamedOnce) {
   FakeDirectory dir(FilesNamed({"a.txt", "b.txt"}));
   WorkLog log;
-  RenumberFiles({"a.txt", "a.txt", "b.txt"}, {}, dir, log);
+  Renumber({"a.txt", "a.txt", "b.txt"}, {}, dir, log);
   EXPECT_EQ(log,
             (WorkLog{"a.txt ==> DATA1.txt", "a.txt ==> DATA2.txt : échec (Fichier introuvable)",
                      "b.txt ==> DATA3.txt", "", "2 oprération(s) effectuée(s).", "1 échec(s)."}));
@@ -149,7 +209,7 @@ TEST(RenumberFiles, ANameListedTwiceIsRenamedOnce) {
 TEST(RenumberFiles, AnEmptyListWritesOnlyTheSummary) {
   FakeDirectory dir({});
   WorkLog log{"kept"};
-  RenumberFiles({}, {}, dir, log);
+  Renumber({}, {}, dir, log);
   EXPECT_EQ(log, (WorkLog{"kept", "", "0 oprération(s) effectuée(s)."}));
 }
 
@@ -180,7 +240,7 @@ TEST(RenumberFiles, EveryFailureIsReportedWithItsReasonAndLosesNothing) {
     });
     WorkLog log;
     RenumberSettings settings = Prefix(row.prefix);
-    const BatchCounts counts = RenumberFiles(row.names, settings, dir, log);
+    const BatchCounts counts = Renumber(row.names, settings, dir, log);
     EXPECT_EQ(counts.done, row.done) << row.label;
     const auto failed_line = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
       return line.starts_with(row.fail_from + " ==> ");
@@ -211,7 +271,7 @@ TEST(RenumberFiles, TheLastStepOfARingFailingPutsEveryFileBack) {
     return std::nullopt;
   });
   WorkLog log;
-  EXPECT_EQ(RenumberFiles(ring, Prefix("P"), dir, log).done, 0u);
+  EXPECT_EQ(Renumber(ring, Prefix("P"), dir, log).done, 0u);
   EXPECT_EQ(log[1], "P10.txt ==> P2.txt : échec (Disque plein)");
   EXPECT_EQ(log[2], "P2.txt ==> P3.txt : échec (Nom déjà existant)");
   EXPECT_EQ(dir.files(), before);
@@ -225,8 +285,8 @@ TEST(RenumberFiles, AStuckTemporaryNameStillShowsTheOldName) {
     return std::nullopt;
   });
   WorkLog log;
-  RenumberFiles(ring, Prefix("P"), dir, log);
-  EXPECT_EQ(log[1], "P10.txt ==> P2.txt : échec (Erreur E/S 5)");
+  Renumber(ring, Prefix("P"), dir, log);
+  EXPECT_EQ(log[1], "P10.txt ==> P2.txt : échec (Erreur E/S 5), maintenant P10.txt.filorda-tmp");
   EXPECT_EQ(dir.files().size(), ring.size());
   EXPECT_EQ(dir.files().at("P10.txt.filorda-tmp"), "content of P10.txt");
 }
@@ -242,7 +302,7 @@ TEST(RenumberFiles, ATakenOrRefusedTemporaryNameIsPassedOver) {
     return std::nullopt;
   });
   WorkLog log;
-  EXPECT_EQ(RenumberFiles(ring, Prefix("P"), dir, log).done, 9u);
+  EXPECT_EQ(Renumber(ring, Prefix("P"), dir, log).done, 9u);
   EXPECT_EQ(dir.files().at("P10.txt.filorda-tmp"), "someone else's");
   EXPECT_EQ(dir.files().size(), files.size());
 }
@@ -253,9 +313,307 @@ TEST(RenumberFiles, OnlyExtensionModeGivesTheChosenExtension) {
   settings.Mode = NumberingMode::OnlyExtension;
   settings.ZeroCount = 1;
   WorkLog log;
-  RenumberFiles({"x.DAT", "y.dat"}, settings, dir, log);
+  Renumber({"x.DAT", "y.dat"}, settings, dir, log);
   EXPECT_EQ(log[0], "x.DAT ==> DATA01.Dat");
   EXPECT_EQ(log[1], "y.dat ==> DATA02.Dat");
+}
+
+// IMG_0000.JPG ... : a camera's files, renumbered from 1 with a prefix in the other letter case.
+std::vector<std::string> CameraFiles(int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.push_back("IMG_" + PadNumber(i, 3) + ".JPG");
+  return names;
+}
+
+RenumberSettings Zeros(std::string prefix, int zeros) {
+  RenumberSettings settings = Prefix(std::move(prefix));
+  settings.ZeroCount = zeros;
+  return settings;
+}
+
+// The names a renumbered list now bears, in the order of their numbers: the next listing's order.
+std::vector<std::string> NewNames(const std::vector<std::string>& names,
+                                  const RenumberSettings& settings) {
+  std::vector<std::string> now;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    now.push_back(TargetName(settings, names[i], static_cast<long long>(i) + 1));
+  }
+  return now;
+}
+
+struct Scenario {
+  const char* label;
+  std::vector<std::string> names;
+  RenumberSettings settings;
+  bool folds_case = false;
+};
+
+std::vector<std::string> Lowered(std::vector<std::string> names) {
+  for (auto& name : names) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return names;
+}
+
+std::vector<Scenario> Scenarios() {
+  return {
+      {"chain", {"a.txt", "b.gif", "DATA1.txt"}, {}},
+      {"ring", NumberedWithoutPadding(), Prefix("P")},
+      {"camera card", CameraFiles(12), Zeros("img_", 3), true},
+      {"case only", {"data1.txt", "data2.txt", "x"}, {}, true},
+      {"ring and letter case", Lowered(NumberedWithoutPadding()), Prefix("P"), true},
+  };
+}
+
+TEST(RenumberFiles, ADirectoryThatIgnoresLetterCaseEndsAsOneThatDoesNot) {
+  for (const Scenario& row : Scenarios()) {
+    if (!row.folds_case) continue;
+    FakeDirectory exact(FilesNamed(row.names));
+    FakeDirectory card(FilesNamed(row.names), true);
+    WorkLog exact_log, card_log;
+    const BatchCounts exact_counts = Renumber(row.names, row.settings, exact, exact_log);
+    const BatchCounts card_counts = Renumber(row.names, row.settings, card, card_log);
+    EXPECT_EQ(card_log, exact_log) << row.label;
+    EXPECT_EQ(card_counts.failed, 0u) << row.label;
+    EXPECT_EQ(card_counts.done, exact_counts.done) << row.label;
+    EXPECT_EQ(card.files(), exact.files()) << row.label;
+    WorkLog again;
+    const std::size_t calls = card.calls();
+    EXPECT_EQ(Renumber(NewNames(row.names, row.settings), row.settings, card, again).done, 0u)
+        << row.label;
+    EXPECT_EQ(card.calls(), calls) << row.label << ": a second run renames nothing";
+  }
+}
+
+TEST(RenumberFiles, AChangeOfLetterCaseOnlyGoesThroughATemporaryName) {
+  FakeDirectory card(FilesNamed({"data1.txt"}), true);
+  std::vector<std::pair<std::string, std::string>> steps;
+  card.Inject([&](const std::string& from, const std::string& to) -> std::optional<RenameResult> {
+    steps.emplace_back(from, to);
+    return std::nullopt;
+  });
+  WorkLog log;
+  Renumber({"data1.txt"}, {}, card, log);
+  EXPECT_EQ(log.front(), "data1.txt ==> DATA1.txt");
+  EXPECT_EQ(steps,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"data1.txt", "data1.txt.filorda-tmp"}, {"data1.txt.filorda-tmp", "DATA1.txt"}}));
+  EXPECT_EQ(card.files(),
+            (std::map<std::string, std::string>{{"DATA1.txt", "content of data1.txt"}}));
+}
+
+// Stands for a power cut or a forced quit: thrown at one step of a batch, it leaves the directory
+// and the journal as that step found them.
+struct Crash {};
+
+// Counts the steps that change the directory or the journal, and crashes before step `at`.
+class CrashCounter {
+ public:
+  explicit CrashCounter(int at) : at_(at) {}
+  void Next() {
+    if (++steps_ == at_) throw Crash{};
+  }
+  int steps() const { return steps_; }
+
+ private:
+  int at_;
+  int steps_ = 0;
+};
+
+class CrashingJournal final : public BatchJournal {
+ public:
+  CrashingJournal(FakeJournal& journal, CrashCounter& counter)
+      : journal_(journal), counter_(counter) {}
+  std::optional<std::string> Keep(std::string_view plan) override {
+    counter_.Next();
+    return journal_.Keep(plan);
+  }
+  std::optional<std::string> Add(std::string_view record) override {
+    counter_.Next();
+    return journal_.Add(record);
+  }
+  void Discard() override {
+    counter_.Next();
+    journal_.Discard();
+  }
+
+ private:
+  FakeJournal& journal_;
+  CrashCounter& counter_;
+};
+
+// A directory of the scenario whose renames count as steps, and go through `refusal` first.
+void CountSteps(FakeDirectory& dir, CrashCounter& counter,
+                const FakeDirectory::Injection& refusal) {
+  dir.Inject([&counter, refusal](const std::string& from,
+                                 const std::string& to) -> std::optional<RenameResult> {
+    counter.Next();
+    return refusal ? refusal(from, to) : std::nullopt;
+  });
+}
+
+// The scenario run through to its end: the directory, the log and how many steps it took.
+struct Reference {
+  std::map<std::string, std::string> files;
+  WorkLog log;
+  int steps = 0;
+};
+
+Reference RunThrough(const Scenario& row, const FakeDirectory::Injection& refusal) {
+  FakeDirectory dir(FilesNamed(row.names), row.folds_case);
+  CrashCounter counter(0);
+  CountSteps(dir, counter, refusal);
+  FakeJournal kept;
+  CrashingJournal journal(kept, counter);
+  Reference reference;
+  WorkLogLines lines(reference.log);
+  RenumberFiles(row.names, row.settings, {dir, journal, lines});
+  reference.files = dir.files();
+  reference.steps = counter.steps();
+  return reference;
+}
+
+TEST(FinishBatch, ABatchCutShortAtAnyStepEndsAsOneRunThrough) {
+  // Refusing the ring's first temporary name makes the batch choose, and journal, another one.
+  const FakeDirectory::Injection refuse_first_temp =
+      [](const std::string&, const std::string& to) -> std::optional<RenameResult> {
+    if (to == "P10.txt.filorda-tmp") return RenameResult{RenameStatus::Failed, "Nom trop long"};
+    return std::nullopt;
+  };
+  std::vector<std::pair<Scenario, FakeDirectory::Injection>> rows;
+  for (const Scenario& scenario : Scenarios()) rows.emplace_back(scenario, nullptr);
+  rows.emplace_back(Scenario{"ring, other temporary name", NumberedWithoutPadding(), Prefix("P")},
+                    refuse_first_temp);
+  for (const auto& [scenario, refusal] : rows) {
+    const Reference reference = RunThrough(scenario, refusal);
+    ASSERT_GT(reference.steps, 2) << scenario.label;
+    for (int at = 1; at <= reference.steps; ++at) {
+      const std::string label = std::string(scenario.label) + ", cut at step " + std::to_string(at);
+      FakeDirectory dir(FilesNamed(scenario.names), scenario.folds_case);
+      CrashCounter counter(at);
+      CountSteps(dir, counter, refusal);
+      FakeJournal kept;
+      CrashingJournal journal(kept, counter);
+      WorkLog cut_log;
+      WorkLogLines cut_lines(cut_log);
+      EXPECT_THROW(RenumberFiles(scenario.names, scenario.settings, {dir, journal, cut_lines}),
+                   Crash)
+          << label;
+      if (!kept.kept()) {
+        EXPECT_EQ(dir.files(), FilesNamed(scenario.names)) << label << ": nothing renamed";
+        continue;
+      }
+      dir.Inject(refusal);
+      WorkLog log;
+      WorkLogLines lines(log);
+      const std::optional<BatchCounts> counts = FinishBatch(kept.text(), {dir, kept, lines});
+      ASSERT_TRUE(counts.has_value()) << label;
+      EXPECT_EQ(dir.files(), reference.files) << label;
+      EXPECT_FALSE(kept.kept()) << label << ": the journal is gone";
+      ASSERT_FALSE(log.empty()) << label;
+      EXPECT_EQ(WorkLog(log.begin() + 1, log.end()), reference.log) << label;
+    }
+  }
+}
+
+TEST(FinishBatch, AStopRequestEndsBetweenStepsClosesAnOpenRingAndKeepsTheJournal) {
+  // Q.txt moves first (a chain of one, to P13.txt), then the ring P10 -> P2 -> ... -> P10, then
+  // the ring P12 <-> P11.
+  std::vector<std::string> names = NumberedWithoutPadding();
+  names.insert(names.end(), {"P12.txt", "P11.txt", "Q.txt"});
+  const RenumberSettings settings = Prefix("P");
+  FakeDirectory dir(FilesNamed(names));
+  std::atomic<bool> stop{false};
+  int renames = 0;
+  dir.Inject([&](const std::string&, const std::string&) -> std::optional<RenameResult> {
+    // Asked to stop inside the ring, after its step aside.
+    if (++renames == 3) stop = true;
+    return std::nullopt;
+  });
+  FakeJournal journal;
+  WorkLog log;
+  WorkLogLines lines(log);
+  const BatchCounts counts = RenumberFiles(names, settings, {dir, journal, lines, &stop});
+  EXPECT_TRUE(counts.interrupted);
+  EXPECT_TRUE(journal.kept()) << "the journal stays for the next run";
+  EXPECT_EQ(log.back(), kInterruptedLine);
+  EXPECT_EQ(counts.done, 10u) << "the chain and the whole first ring";
+  EXPECT_EQ(dir.files().size(), names.size()) << "no temporary name";
+
+  // A stop before the ring: the ring waits for the next run, which finishes it.
+  FakeDirectory early(FilesNamed(names));
+  stop = true;
+  FakeJournal kept;
+  WorkLog cut;
+  WorkLogLines cut_lines(cut);
+  EXPECT_EQ(RenumberFiles(names, settings, {early, kept, cut_lines, &stop}).done, 0u);
+  EXPECT_EQ(cut, (WorkLog{"P1.txt ==> Nom déjà existant", "", "0 oprération(s) effectuée(s).",
+                          std::string(kInterruptedLine)}));
+  WorkLog finished;
+  WorkLogLines finished_lines(finished);
+  FinishBatch(kept.text(), {early, kept, finished_lines});
+  FakeDirectory through(FilesNamed(names));
+  WorkLog through_log;
+  Renumber(names, settings, through, through_log);
+  EXPECT_EQ(early.files(), through.files());
+  EXPECT_FALSE(kept.kept());
+}
+
+TEST(RenumberFiles, WithoutAJournalNothingIsRenamedAndEveryLineSaysWhy) {
+  FakeDirectory dir(FilesNamed({"DATA1.txt", "a.txt", "b.txt"}));
+  FakeJournal journal;
+  journal.Refuse("Accès au fichier refusé");
+  WorkLog log;
+  WorkLogLines lines(log);
+  const BatchCounts counts =
+      RenumberFiles({"DATA1.txt", "a.txt", "b.txt"}, {}, {dir, journal, lines});
+  EXPECT_EQ(log, (WorkLog{"DATA1.txt ==> Nom déjà existant",
+                          "a.txt ==> DATA2.txt : échec (Accès au fichier refusé)",
+                          "b.txt ==> DATA3.txt : échec (Accès au fichier refusé)", "",
+                          "0 oprération(s) effectuée(s).", "2 échec(s)."}));
+  EXPECT_EQ(counts.failed, 2u);
+  EXPECT_EQ(dir.calls(), 0u);
+
+  // A directory where every file bears its name needs no journal at all.
+  WorkLog kept_log;
+  WorkLogLines kept_lines(kept_log);
+  EXPECT_EQ(RenumberFiles({"DATA1.txt"}, {}, {dir, journal, kept_lines}).failed, 0u);
+}
+
+// Records how many renames had been made when each line came.
+class TimedLog final : public WorkLogWriter {
+ public:
+  explicit TimedLog(const FakeDirectory& dir) : dir_(dir) {}
+  void File(const FileLine& line) override { arrivals.emplace_back(LineText(line), dir_.calls()); }
+  void Text(std::string_view) override {}
+  std::vector<std::pair<std::string, std::size_t>> arrivals;
+
+ private:
+  const FakeDirectory& dir_;
+};
+
+TEST(RenumberFiles, EachLineComesAsSoonAsWhatItSaysIsFinal) {
+  // c.txt waits for DATA3.txt, which moves first; the ring P2 <-> P1 comes last.
+  const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "DATA3.txt"};
+  FakeDirectory dir(FilesNamed(names));
+  FakeJournal journal;
+  TimedLog log(dir);
+  RenumberFiles(names, {}, {dir, journal, log});
+  EXPECT_EQ(log.arrivals,
+            (std::vector<std::pair<std::string, std::size_t>>{{"a.txt ==> DATA1.txt", 1},
+                                                              {"b.txt ==> DATA2.txt", 2},
+                                                              {"c.txt ==> DATA3.txt", 4},
+                                                              {"DATA3.txt ==> DATA4.txt", 4}}));
+}
+
+TEST(FinishBatch, ATextThatIsNotAJournalIsRefusedAndTouchesNothing) {
+  FakeDirectory dir(FilesNamed({"a.txt"}));
+  FakeJournal journal;
+  WorkLog log;
+  WorkLogLines lines(log);
+  EXPECT_FALSE(FinishBatch("not a journal", {dir, journal, lines}).has_value());
+  EXPECT_EQ(dir.calls(), 0u);
+  EXPECT_TRUE(log.empty());
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ RenumberSettings WithPrefix(std::string prefix) {
 WorkLog Renumber(const std::string& path, const RenumberSettings& settings) {
   Directory dir(path);
   WorkLog log;
-  renumber::RenumberFiles(dir.List(renumber::FileMask(settings)), settings, dir, log);
+  renumber::WorkLogLines lines(log);
+  renumber::RenumberFiles(dir.List(renumber::FileMask(settings)).files, settings,
+                          {dir, dir, lines});
   return log;
 }
 
@@ -44,15 +46,20 @@ TEST(BatchOnDisk, RenumbersAndARunAgainChangesNothing) {
   EXPECT_EQ(dir.Snapshot(), numbered);
 }
 
-TEST(BatchOnDisk, ADirectoryNumberedWithoutPaddingIsRenumberedInPlace) {
+TEST(BatchOnDisk, ARingOfNamesIsRenumberedInPlace) {
   TempDir dir;
   for (int i = 1; i <= 12; ++i) dir.CreateFile("P" + std::to_string(i), std::to_string(i));
-  // Listed as P1, P10, P11, P12, P2, ... P9: P1 keeps its name, the others form a ring.
-  const WorkLog log = Renumber(dir.path(), WithPrefix("P"));
+  // In the order an older sort by letters gave: P1 keeps its name, the others form a ring.
+  const std::vector<std::string> names = {"P1", "P10", "P11", "P12", "P2", "P3",
+                                          "P4", "P5",  "P6",  "P7",  "P8", "P9"};
+  Directory d(dir.path());
+  WorkLog log;
+  renumber::WorkLogLines lines(log);
+  renumber::RenumberFiles(names, WithPrefix("P"), {d, d, lines});
   EXPECT_EQ(log[1], "P10 ==> P2");
   EXPECT_EQ(log.back(), "11 oprération(s) effectuée(s).");
   const Entries after = dir.Snapshot();
-  EXPECT_EQ(after.size(), 12u) << "no temporary name is left";
+  EXPECT_EQ(after.size(), 12u) << "no temporary name and no journal is left";
   EXPECT_EQ(after.at("P2"), "10");
   EXPECT_EQ(after.at("P5"), "2");
   EXPECT_EQ(after.at("P12"), "9");
@@ -80,11 +87,12 @@ TEST(BatchOnDisk, RealFailuresAreReportedAndLoseNothing) {
     if (!row.held.empty()) dir.CreateFile(row.held, "held");
     Directory d(dir.path());
     const RenumberSettings settings = WithPrefix(row.prefix);
-    const std::vector<std::string> names = d.List(renumber::FileMask(settings));
+    const std::vector<std::string> names = d.List(renumber::FileMask(settings)).files;
     if (!row.vanish.empty()) dir.Remove(row.vanish);
     const auto before = dir.Contents();
     WorkLog log;
-    const auto counts = renumber::RenumberFiles(names, settings, d, log);
+    renumber::WorkLogLines lines(log);
+    const auto counts = renumber::RenumberFiles(names, settings, {d, d, lines});
     EXPECT_GE(counts.failed, 1u) << row.label;
     bool reported = false;
     for (const auto& line : log)

@@ -1,11 +1,19 @@
 #include "platform/fs/directory.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/fs/rename_preview.h"
+#include "renumber_core/journal.h"
 #include "temp_dir.h"
 
 namespace platform::fs {
@@ -24,7 +32,7 @@ TEST(DirectoryList, ListsFilesAndLinksToFilesButNotDirectoriesOrHiddenEntries) {
   dir.CreateLink("link.txt", "a.txt");
   dir.CreateLink("dirlink", "sub.d");
   dir.CreateLink("dangling", "nowhere");
-  EXPECT_EQ(Directory(dir.path()).List("*.*"),
+  EXPECT_EQ(Directory(dir.path()).List("*.*").files,
             (Names{"a.txt", "b.gif", "dangling", "link.txt", "README", "\xFF\xFE.bin"}));
 }
 
@@ -45,7 +53,7 @@ TEST(DirectoryList, SearchesEachPatternOfTheMaskInTurn) {
       {"*.none", {}},
       {"", {}},
   };
-  for (const auto& row : rows) EXPECT_EQ(d.List(row.mask), row.listed) << row.mask;
+  for (const auto& row : rows) EXPECT_EQ(d.List(row.mask).files, row.listed) << row.mask;
 }
 
 TEST(DirectoryList, ADirectoryThatCannotBeReadNamesItselfAndTheReason) {
@@ -56,7 +64,7 @@ TEST(DirectoryList, ADirectoryThatCannotBeReadNamesItselfAndTheReason) {
     ErrorKind kind;
   } rows[] = {
       {dir.PathOf("gone"), ErrorKind::NotFound},
-      {dir.PathOf("plain"), ErrorKind::NotFound},
+      {dir.PathOf("plain"), ErrorKind::NotADirectory},
       {dir.path() + "/" + std::string(300, 'x'), ErrorKind::InvalidName},
   };
   for (const auto& row : rows) {
@@ -144,8 +152,9 @@ TEST(RenamePreview, AnswersAsTheDirectoryWouldAndRenamesNothing) {
   dir.CreateFile("b.txt", "B");
   dir.CreateFile("DATA9.txt", "held");
   const auto before = dir.Snapshot();
-  const Directory d(dir.path());
-  RenamePreview preview(d);
+  Directory d(dir.path());
+  const Listing listing = d.List("*.*");
+  RenamePreview preview(d, listing);
   const struct {
     const char* from;
     std::string to;
@@ -165,6 +174,106 @@ TEST(RenamePreview, AnswersAsTheDirectoryWouldAndRenamesNothing) {
     EXPECT_EQ(result.reason, step.reason) << step.from << " -> " << step.to;
   }
   EXPECT_EQ(dir.Snapshot(), before);
+}
+
+TEST(DirectoryList, ListsOnlyRegularFilesAndLinks) {
+  TempDir dir;
+  dir.CreateFile("a.txt");
+  dir.CreateLink("link.txt", "a.txt");
+  ASSERT_EQ(mkfifo(dir.PathOf("pipe.txt").c_str(), 0600), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = dir.PathOf("socket.txt");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(sock);
+  // A device node needs the right to make one; without it the row is simply not there.
+  mknod(dir.PathOf("device.txt").c_str(), S_IFCHR | 0600, makedev(1, 3));
+  dir.CreateLink("pipe-link.txt", "pipe.txt");
+  const Listing listing = Directory(dir.path()).List("*.txt");
+  EXPECT_EQ(listing.files, (Names{"a.txt", "link.txt", "pipe-link.txt"}));
+  Names others = listing.other_entries;
+  std::sort(others.begin(), others.end());
+  Names expected_others = {"pipe.txt", "socket.txt"};
+  if (std::filesystem::exists(dir.PathOf("device.txt")))
+    expected_others.insert(expected_others.begin(), "device.txt");
+  EXPECT_EQ(others, expected_others);
+}
+
+TEST(DirectoryLetterCase, IsToldWithoutWritingAnything) {
+  TempDir plain;
+  plain.CreateFile("Photo.jpg");
+  TempDir both;
+  both.CreateFile("a.txt");
+  both.CreateFile("A.txt");
+  TempDir no_letters;
+  no_letters.CreateFile("123.456");
+  for (TempDir* dir : {&plain, &both, &no_letters}) {
+    const auto before = dir->Snapshot();
+    EXPECT_FALSE(Directory(dir->path()).IgnoresLetterCase()) << dir->path();
+    EXPECT_EQ(dir->Snapshot(), before);
+  }
+  ExfatCard card;
+  if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
+  std::ofstream(card.path() + "/Photo.jpg") << "x";
+  EXPECT_TRUE(Directory(card.path()).IgnoresLetterCase());
+}
+
+TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
+  TempDir dir;
+  dir.CreateFile("a.txt", "A");
+  Directory d(dir.path());
+  EXPECT_FALSE(d.ReadJournal().has_value());
+  EXPECT_FALSE(d.Keep("plan\n").has_value());
+  EXPECT_FALSE(d.Add("more\n").has_value());
+  EXPECT_EQ(d.ReadJournal(), "plan\nmore\n");
+  EXPECT_EQ(d.List("*.*").files, (Names{"a.txt"})) << "the journal is hidden";
+  EXPECT_EQ(Directory(dir.path()).Keep("another batch\n"), "Nom déjà existant")
+      << "one batch at a time";
+  // A later run adds to the journal it finds.
+  Directory later(dir.path());
+  EXPECT_FALSE(later.Add("after\n").has_value());
+  EXPECT_EQ(later.ReadJournal(), "plan\nmore\nafter\n");
+  later.Discard();
+  EXPECT_FALSE(d.ReadJournal().has_value());
+  EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::string>{{"a.txt", "A"}}));
+
+  ReadOnlyMount ro(dir.path());
+  if (!ro.mounted()) GTEST_SKIP() << "this machine cannot mount a read-only bind";
+  Directory read_only(ro.path());
+  EXPECT_EQ(read_only.Keep("plan\n"), "Accès au fichier refusé");
+  ASSERT_TRUE(read_only.WriteProblem().has_value());
+  EXPECT_EQ(read_only.WriteProblem()->kind, ErrorKind::AccessDenied);
+}
+
+TEST(DirectoryJournal, TellsThePlaceholderARenameCutShortLeft) {
+  const std::string plan = renumber::journal::PlanText(false, {"a.txt"}, {"DATA1.txt"}, {});
+  const struct {
+    const char* label;
+    bool source_there;
+    const char* target_content;  // null: no target
+    bool leftover;
+  } rows[] = {
+      {"cut between placeholder and rename", true, "", true},
+      {"cut before the placeholder", true, nullptr, false},
+      {"renamed, an empty file", false, "", false},
+      {"a file with content there", true, "someone's", false},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    if (row.source_there) dir.CreateFile("a.txt", "");
+    if (row.target_content != nullptr) dir.CreateFile("DATA1.txt", row.target_content);
+    Directory d(dir.path());
+    const std::string journal = plan + renumber::journal::DirectoryNoteRecord("a.txt", "DATA1.txt");
+    EXPECT_EQ(d.LeftoverOf(journal).has_value(), row.leftover) << row.label;
+    EXPECT_FALSE(d.LeftoverOf(plan).has_value()) << row.label << ": no note, no leftover";
+    d.DropLeftover(journal);
+    EXPECT_EQ(std::filesystem::exists(dir.PathOf("DATA1.txt")),
+              row.target_content != nullptr && !row.leftover)
+        << row.label;
+  }
 }
 
 }  // namespace

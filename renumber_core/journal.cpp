@@ -1,0 +1,161 @@
+#include "renumber_core/journal.h"
+
+#include <charconv>
+
+namespace renumber::journal {
+namespace {
+
+constexpr std::string_view kHeader = "FILORDA-JOURNAL 1\n";
+constexpr char kCaseTag = 'C';
+constexpr char kFileTag = 'F';
+constexpr char kTempTag = 'T';
+constexpr char kEndTag = 'E';
+constexpr char kLastStepTag = 'L';
+constexpr char kUndoingTag = 'U';
+constexpr char kDirectoryNoteTag = 'N';
+
+void AppendField(std::string& text, std::string_view field) { text.append(field).push_back('\0'); }
+
+std::string Record(char tag, std::initializer_list<std::string_view> fields) {
+  std::string text(1, tag);
+  for (std::string_view field : fields) AppendField(text, field);
+  text.push_back('\n');
+  return text;
+}
+
+// Reads the records one by one; a record cut short by a crash ends the reading.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  char Tag() { return text_[pos_++]; }
+
+  std::optional<std::string_view> Field() {
+    const std::size_t end = text_.find('\0', pos_);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view field = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    return field;
+  }
+
+  std::optional<std::size_t> Number() {
+    const auto field = Field();
+    if (!field) return std::nullopt;
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(field->data(), field->data() + field->size(), value);
+    if (error != std::errc() || end != field->data() + field->size()) return std::nullopt;
+    return value;
+  }
+
+  bool EndOfRecord() {
+    if (pos_ >= text_.size() || text_[pos_] != '\n') return false;
+    ++pos_;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// Reads one record into `plan`, only once the whole record is there; false when it is cut short
+// or unknown.
+bool ReadRecord(Reader& reader, char tag, Plan& plan, bool& complete) {
+  switch (tag) {
+    case kCaseTag: {
+      const auto value = reader.Field();
+      if (!value || !reader.EndOfRecord()) return false;
+      plan.ignores_letter_case = *value == "1";
+      return true;
+    }
+    case kFileTag: {
+      const auto name = reader.Field();
+      const auto target = name ? reader.Field() : std::nullopt;
+      if (!target || !reader.EndOfRecord()) return false;
+      plan.names.emplace_back(*name);
+      plan.targets.emplace_back(*target);
+      return true;
+    }
+    case kTempTag: {
+      const auto ring = reader.Number();
+      const auto temp = ring ? reader.Field() : std::nullopt;
+      if (!temp || !reader.EndOfRecord()) return false;
+      plan.ring_temps[*ring] = std::string(*temp);
+      return true;
+    }
+    case kEndTag:
+      if (!reader.EndOfRecord()) return false;
+      complete = true;
+      return true;
+    case kLastStepTag:
+    case kUndoingTag: {
+      const auto ring = reader.Number();
+      if (!ring || !reader.EndOfRecord()) return false;
+      plan.ring_marks[*ring] = tag == kLastStepTag ? RingMark::LastStepDue : RingMark::Undoing;
+      return true;
+    }
+    case kDirectoryNoteTag: {
+      const auto from = reader.Field();
+      const auto to = from ? reader.Field() : std::nullopt;
+      if (!to || !reader.EndOfRecord()) return false;
+      plan.last_directory_note = DirectoryNote{std::string(*from), std::string(*to)};
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string PlanText(bool ignores_letter_case, const std::vector<std::string>& names,
+                     const std::vector<std::string>& targets,
+                     const std::map<std::size_t, std::string>& ring_temps) {
+  std::string text(kHeader);
+  std::size_t size = text.size() + 8;
+  for (std::size_t i = 0; i < names.size(); ++i) size += names[i].size() + targets[i].size() + 4;
+  text.reserve(size);
+  text += Record(kCaseTag, {ignores_letter_case ? "1" : "0"});
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text.push_back(kFileTag);
+    AppendField(text, names[i]);
+    AppendField(text, targets[i]);
+    text.push_back('\n');
+  }
+  for (const auto& [ring, temp] : ring_temps) text += RingTempRecord(ring, temp);
+  text += Record(kEndTag, {});
+  return text;
+}
+
+std::string RingTempRecord(std::size_t ring, std::string_view temp) {
+  return Record(kTempTag, {std::to_string(ring), temp});
+}
+
+std::string RingMarkRecord(std::size_t ring, RingMark mark) {
+  return Record(mark == RingMark::LastStepDue ? kLastStepTag : kUndoingTag, {std::to_string(ring)});
+}
+
+std::string DirectoryNoteRecord(std::string_view from, std::string_view to) {
+  return Record(kDirectoryNoteTag, {from, to});
+}
+
+std::optional<Plan> ReadPlan(std::string_view text) {
+  // A journal whose writing was cut short before its header holds no plan either.
+  if (kHeader.starts_with(text)) return Plan{};
+  if (!text.starts_with(kHeader)) return std::nullopt;
+  Reader reader(text.substr(kHeader.size()));
+  Plan plan;
+  bool complete = false;
+  while (!reader.AtEnd()) {
+    const char tag = reader.Tag();
+    if (!complete && tag != kCaseTag && tag != kFileTag && tag != kTempTag && tag != kEndTag) {
+      return std::nullopt;
+    }
+    if (!ReadRecord(reader, tag, plan, complete)) break;
+  }
+  if (!complete) return Plan{};
+  return plan;
+}
+
+}  // namespace renumber::journal

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace renumber {
+
+// The lines of the work log, in the order they are shown.
+using WorkLog = std::vector<std::string>;
+
+// What the batch did with one listed file: the pieces of its line, so that a writer may show the
+// names its own way and keep the rest of the text as it stands.
+struct FileLine {
+  enum class Outcome { Kept, Renamed, Failed };
+  Outcome outcome = Outcome::Kept;
+  std::string_view old_name;
+  std::string_view new_name;
+  std::string_view reason;     // why it failed
+  std::string_view now_named;  // a failed file that could not be put back: where it is now
+};
+
+// How a writer shows a file name; the identity keeps the name's bytes.
+using NameShown = std::function<std::string(std::string_view)>;
+
+// The text after " ==> ": the new name, "Nom déjà existant", or the new name and why it failed.
+std::string OutcomeText(const FileLine& line, const NameShown& shown = {});
+// The whole line: old name, " ==> ", outcome.
+std::string LineText(const FileLine& line, const NameShown& shown = {});
+
+// The lines about the batch as a whole.
+std::string DoneSummary(std::size_t done);
+std::string FailedSummary(std::size_t failed);
+extern const std::string_view kInterruptedLine;
+
+// Receives the work log as the batch decides it: one call per listed file, in list order, then the
+// lines about the batch as a whole. A line is given once what it says is final.
+class WorkLogWriter {
+ public:
+  virtual ~WorkLogWriter() = default;
+  virtual void File(const FileLine& line) = 0;
+  virtual void Text(std::string_view line) = 0;
+};
+
+// Keeps the work log as plain lines, names as their bytes.
+class WorkLogLines final : public WorkLogWriter {
+ public:
+  explicit WorkLogLines(WorkLog& lines) : lines_(lines) {}
+  void File(const FileLine& line) override { lines_.push_back(LineText(line)); }
+  void Text(std::string_view line) override { lines_.emplace_back(line); }
+
+ private:
+  WorkLog& lines_;
+};
+
+}  // namespace renumber

@@ -1,0 +1,56 @@
+#include "renumber_core/journal.h"
+
+#include <gtest/gtest.h>
+
+namespace renumber::journal {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(Journal, KeepsEveryNameByteForByteAndTheMarksAddedAfter) {
+  const std::vector<std::string> names = {"a\nb.txt", "\xFF\xFE", "x.txt", "caf\xC3\xA9"};
+  const std::vector<std::string> targets = {"DATA1.txt", "DATA2", "DATA3.txt", "DATA4"};
+  std::string text = PlanText(true, names, targets, {{0, "x.txt.filorda-tmp"}});
+  text += RingTempRecord(0, "filorda.filorda-tmp");
+  text += RingMarkRecord(0, RingMark::LastStepDue);
+  text += RingMarkRecord(1, RingMark::Undoing);
+  const std::optional<Plan> plan = ReadPlan(text);
+  ASSERT_TRUE(plan.has_value());
+  EXPECT_TRUE(plan->ignores_letter_case);
+  EXPECT_EQ(plan->names, names);
+  EXPECT_EQ(plan->targets, targets);
+  EXPECT_EQ(plan->ring_temps, (std::map<std::size_t, std::string>{{0, "filorda.filorda-tmp"}}));
+  EXPECT_EQ(plan->ring_marks,
+            (std::map<std::size_t, RingMark>{{0, RingMark::LastStepDue}, {1, RingMark::Undoing}}));
+}
+
+TEST(Journal, AJournalCutShortOrNotOursIsToldApart) {
+  const std::string whole = PlanText(false, {"a.txt", "b.txt"}, {"DATA1.txt", "DATA2.txt"}, {});
+  const std::string marked = whole + RingMarkRecord(3, RingMark::LastStepDue);
+  const struct {
+    const char* label;
+    std::string text;
+    bool ours;
+    std::size_t files;  // a plan cut short before its end holds none: no rename can have begun
+    std::size_t marks;
+  } rows[] = {
+      {"whole", whole, true, 2, 0},
+      {"empty file", "", true, 0, 0},
+      {"header cut", whole.substr(0, 5), true, 0, 0},
+      {"plan cut in a name", whole.substr(0, whole.find("b.txt") + 2), true, 0, 0},
+      {"plan without its end", whole.substr(0, whole.size() - 2), true, 0, 0},
+      {"mark cut short", marked.substr(0, marked.size() - 1), true, 2, 0},
+      {"not a journal", "hello\n", false, 0, 0},
+      {"unknown record in the plan", "FILORDA-JOURNAL 1\nZ\0\n"s, false, 0, 0},
+  };
+  for (const auto& row : rows) {
+    const std::optional<Plan> plan = ReadPlan(row.text);
+    ASSERT_EQ(plan.has_value(), row.ours) << row.label;
+    if (!plan) continue;
+    EXPECT_EQ(plan->names.size(), row.files) << row.label;
+    EXPECT_EQ(plan->ring_marks.size(), row.marks) << row.label;
+  }
+}
+
+}  // namespace
+}  // namespace renumber::journal
