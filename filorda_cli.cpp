@@ -163,11 +163,14 @@ class LogPrinter final : public renumber::WorkLogWriter {
   explicit LogPrinter(bool null_records) : null_records_(null_records) {}
 
   void File(const renumber::FileLine& line) override {
+    text_.clear();
     if (null_records_) {
       Put(line.old_name, '\0');
-      Put(renumber::OutcomeText(line), '\0');
+      renumber::AppendOutcomeText(text_, line);
+      Put(text_, '\0');
     } else {
-      Put(renumber::LineText(line, platform::fs::TerminalName), '\n');
+      renumber::AppendLineText(text_, line, platform::fs::AppendTerminalName);
+      Put(text_, '\n');
     }
   }
 
@@ -201,6 +204,7 @@ class LogPrinter final : public renumber::WorkLogWriter {
 
   const bool null_records_;
   bool printed_any_ = false;
+  std::string text_;  // the line being written, kept for the next one
 };
 
 void SayNothingListed() { std::cerr << "Désolé, il n'y a pas de fichiers\n"; }
@@ -254,7 +258,8 @@ int Renumber(const Options& options) {
                                         journal ? directory.LeftoverOf(*journal) : std::nullopt);
     const renumber::BatchTools tools{preview, preview, log, &stop_requested};
     FinishLeftBatch(journal, directory.path(), tools, outcome);
-    names = preview.FilesAfter(listing, mask);
+    // After a batch finished first, the listing is the one that batch left.
+    names = journal ? preview.FilesAfter(mask) : listing.files;
     log.Separate();
     if (!names.empty()) outcome.Add(renumber::RenumberFiles(names, options.settings, tools));
   } else {

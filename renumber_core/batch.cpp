@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "renumber_core/journal.h"
+#include "renumber_core/name_index.h"
 
 namespace renumber {
 namespace {
@@ -40,15 +41,17 @@ class Batch {
       : names_(names),
         targets_(std::move(targets)),
         ignores_letter_case_(ignores_letter_case),
-        tools_(tools) {
+        tools_(tools),
+        movers_(KeyOf{this}, names.size()) {
     Plan();
   }
 
   BatchCounts Run() {
     if (HasMoves()) {
       ChooseRingTemps();
-      const std::string plan =
-          journal::PlanText(ignores_letter_case_, names_, targets_, ring_temps_);
+      const auto plan = [this] {
+        return journal::PlanText(ignores_letter_case_, names_, targets_, ring_temps_);
+      };
       if (auto error = tools_.journal.Keep(plan)) {
         FailEveryMove(*error);
         return Finish();
@@ -86,7 +89,6 @@ class Batch {
     waiter_.assign(n, kNone);
     next_repeat_.assign(n, kNone);
     if (ignores_letter_case_) folded_.reserve(n);
-    mover_by_name_.reserve(n);
     std::unordered_map<std::string_view, Index> last_repeat;
     for (Index i = 0; i < n; ++i) {
       if (ignores_letter_case_) folded_.push_back(tools_.entries.CaseFolded(names_[i]));
@@ -95,8 +97,8 @@ class Batch {
         state_[i] = State::Done;
         continue;
       }
-      const auto [first, inserted] = mover_by_name_.try_emplace(NameKey(i), i);
-      if (!inserted) MarkRepeat(first->second, i, last_repeat);
+      const Index first = movers_.Add(i);
+      if (first != i) MarkRepeat(first, i, last_repeat);
     }
     // Numbers differ from file to file, so no two targets are the same name: each name is wanted
     // by one file at most, and the files form chains and rings.
@@ -115,9 +117,8 @@ class Batch {
   }
 
   Index MoverNamed(const std::string& name) const {
-    const auto found = ignores_letter_case_ ? mover_by_name_.find(tools_.entries.CaseFolded(name))
-                                            : mover_by_name_.find(name);
-    return found == mover_by_name_.end() ? kNone : found->second;
+    return ignores_letter_case_ ? movers_.Find(tools_.entries.CaseFolded(name))
+                                : movers_.Find(name);
   }
 
   // A name listed twice is one file: it moves with its first listing, and each later listing tries
@@ -461,7 +462,11 @@ class Batch {
   std::vector<Index> waiter_;        // the moving file that wants my name
   std::vector<Index> next_repeat_;   // the next listing of the same name
   std::vector<std::string> folded_;  // each name's shared spelling, where letter case is ignored
-  std::unordered_map<std::string_view, Index> mover_by_name_;
+  struct KeyOf {
+    const Batch* batch;
+    std::string_view operator()(Index i) const { return batch->NameKey(i); }
+  };
+  NameIndex<KeyOf> movers_;  // the moving files, by name
   std::vector<Index> chain_tails_;
   std::vector<Index> ring_starts_;
   std::map<std::size_t, std::string> ring_temps_;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,11 +36,12 @@ class EntryRenamer {
 
 // Where a batch keeps its plan from before its first rename to after its last, so that a batch cut
 // short can be finished by the next run. Each call returns once what it wrote is durable, or the
-// reason it could not be written, as the work log names it.
+// reason it could not be written, as the work log names it. `plan` gives the plan's text, which
+// a journal that writes nothing never asks for.
 class BatchJournal {
  public:
   virtual ~BatchJournal() = default;
-  virtual std::optional<std::string> Keep(std::string_view plan) = 0;
+  virtual std::optional<std::string> Keep(const std::function<std::string()>& plan) = 0;
   virtual std::optional<std::string> Add(std::string_view record) = 0;
   // The batch is over: its renames are made durable and the plan goes.
   virtual void Discard() = 0;

@@ -6,8 +6,12 @@ namespace {
 constexpr std::string_view kArrow = " ==> ";
 constexpr std::string_view kNameTaken = "Nom déjà existant";
 
-std::string Shown(std::string_view name, const NameShown& shown) {
-  return shown ? shown(name) : std::string(name);
+void AppendName(std::string& text, std::string_view name, NameWriter write_name) {
+  if (write_name != nullptr) {
+    write_name(text, name);
+  } else {
+    text.append(name);
+  }
 }
 
 }  // namespace
@@ -15,24 +19,35 @@ std::string Shown(std::string_view name, const NameShown& shown) {
 const std::string_view kInterruptedLine =
     "Interrompu : la prochaine exécution dans ce répertoire terminera ce lot.";
 
-std::string OutcomeText(const FileLine& line, const NameShown& shown) {
+void AppendOutcomeText(std::string& text, const FileLine& line, NameWriter write_name) {
   switch (line.outcome) {
     case FileLine::Outcome::Kept:
-      return std::string(kNameTaken);
+      text.append(kNameTaken);
+      return;
     case FileLine::Outcome::Renamed:
-      return Shown(line.new_name, shown);
+      AppendName(text, line.new_name, write_name);
+      return;
     case FileLine::Outcome::Failed:
       break;
   }
-  std::string text = Shown(line.new_name, shown);
+  AppendName(text, line.new_name, write_name);
   text.append(" : échec (").append(line.reason).append(")");
-  if (!line.now_named.empty()) text.append(", maintenant ").append(Shown(line.now_named, shown));
-  return text;
+  if (!line.now_named.empty()) {
+    text.append(", maintenant ");
+    AppendName(text, line.now_named, write_name);
+  }
 }
 
-std::string LineText(const FileLine& line, const NameShown& shown) {
-  std::string text = Shown(line.old_name, shown);
-  text.append(kArrow).append(OutcomeText(line, shown));
+void AppendLineText(std::string& text, const FileLine& line, NameWriter write_name) {
+  AppendName(text, line.old_name, write_name);
+  text.append(kArrow);
+  AppendOutcomeText(text, line, write_name);
+}
+
+std::string LineText(const FileLine& line, NameWriter write_name) {
+  std::string text;
+  text.reserve(line.old_name.size() + kArrow.size() + line.new_name.size());
+  AppendLineText(text, line, write_name);
   return text;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +21,14 @@ struct FileLine {
   std::string_view now_named;  // a failed file that could not be put back: where it is now
 };
 
-// How a writer shows a file name; the identity keeps the name's bytes.
-using NameShown = std::function<std::string(std::string_view)>;
+// How a writer shows a file name: appends it to the text. Null keeps the name's bytes.
+using NameWriter = void (*)(std::string& text, std::string_view name);
 
 // The text after " ==> ": the new name, "Nom déjà existant", or the new name and why it failed.
-std::string OutcomeText(const FileLine& line, const NameShown& shown = {});
+void AppendOutcomeText(std::string& text, const FileLine& line, NameWriter write_name = nullptr);
 // The whole line: old name, " ==> ", outcome.
-std::string LineText(const FileLine& line, const NameShown& shown = {});
+void AppendLineText(std::string& text, const FileLine& line, NameWriter write_name = nullptr);
+std::string LineText(const FileLine& line, NameWriter write_name = nullptr);
 
 // The lines about the batch as a whole.
 std::string DoneSummary(std::size_t done);

@@ -59,7 +59,7 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
   // word: an empty file, while the file to take that name is still under its old one.
   std::optional<std::string> LeftoverOf(std::string_view journal) const;
   void DropLeftover(std::string_view journal);
-  std::optional<std::string> Keep(std::string_view plan) override;
+  std::optional<std::string> Keep(const std::function<std::string()>& plan) override;
   std::optional<std::string> Add(std::string_view record) override;
   void Discard() override;
 

@@ -17,8 +17,6 @@
 namespace platform::fs {
 namespace {
 
-bool IsHidden(std::string_view name) { return name.starts_with('.'); }
-
 bool IsSelfOrParent(std::string_view name) { return name == "." || name == ".."; }
 
 // A link counts as what it leads to; a link that leads nowhere is still an entry the user can
@@ -237,7 +235,7 @@ Listing Directory::List(std::string_view mask) const {
     const std::string_view name(entry.d_name);
     if (IsSelfOrParent(name)) return true;
     bool listed = false;
-    if (!IsHidden(name) && IsListedType(fd_, entry)) {
+    if (!IsHiddenName(name) && IsListedType(fd_, entry)) {
       for (std::string_view pattern : patterns) {
         if (!MatchesPattern(name, pattern)) continue;
         listing.files.emplace_back(name);
@@ -344,11 +342,11 @@ void Directory::DropLeftover(std::string_view journal) {
 }
 
 // Written, synced, and its entry in the directory synced, before the batch's first rename.
-std::optional<std::string> Directory::Keep(std::string_view plan) {
+std::optional<std::string> Directory::Keep(const std::function<std::string()>& plan) {
   const int fd = openat(fd_, kJournalName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return ReasonOf(errno);
   int error = 0;
-  if (!WriteAll(fd, plan) || fsync(fd) != 0) error = errno;
+  if (!WriteAll(fd, plan()) || fsync(fd) != 0) error = errno;
   if (error == 0) error = SyncDirectory(fd_);
   if (error != 0) {
     close(fd);

@@ -131,6 +131,8 @@ class SortKeys {
 
 }  // namespace
 
+bool IsHiddenName(std::string_view name) { return name.starts_with('.'); }
+
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
   if (pattern == "*" || pattern == "*.*") return true;
   const std::u32string folded_name = FoldedCodePoints(name);

@@ -9,6 +9,9 @@
 // itself, so such names are matched, folded and ordered too.
 namespace platform::fs {
 
+// A name that starts with a dot is hidden: no listing shows it.
+bool IsHiddenName(std::string_view name);
+
 // "*" any run, "?" one character, letter case ignored; "*.*" matches every name, a pattern ending
 // in "." matches only names without an extension. "*" and "?" in the name are plain characters.
 bool MatchesPattern(std::string_view name, std::string_view pattern);

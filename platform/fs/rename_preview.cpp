@@ -11,71 +11,75 @@ RenamePreview::RenamePreview(Directory& directory, const Listing& listing,
                              const std::optional<std::string>& leftover)
     : ignores_letter_case_(directory.IgnoresLetterCase()),
       max_name_length_(directory.MaxNameLength()),
-      write_problem_(directory.WriteProblem()) {
-  const std::size_t count = listing.files.size() + listing.other_entries.size();
-  initial_.reserve(count);
-  if (ignores_letter_case_) folded_.reserve(count);
-  for (const std::string& name : listing.files) AddInitial(name);
-  for (const std::string& name : listing.other_entries) AddInitial(name);
-  if (leftover) gone_.insert(Key(*leftover));
-}
-
-void RenamePreview::AddInitial(const std::string& name) {
-  if (!ignores_letter_case_) {
-    initial_.insert(name);
-    return;
+      write_problem_(directory.WriteProblem()),
+      index_(KeyAt{&entries_}, listing.files.size() + listing.other_entries.size()) {
+  entries_.reserve(listing.files.size() + listing.other_entries.size());
+  for (const std::string& name : listing.files) AddEntry(name, true, true);
+  for (const std::string& name : listing.other_entries) AddEntry(name, true, false);
+  if (leftover) {
+    if (Entry* entry = Find(*leftover)) entry->present = false;
   }
-  folded_.push_back(CaseFolded(name));
-  initial_.insert(folded_.back());
 }
 
 std::string RenamePreview::CaseFolded(std::string_view name) const {
   return platform::fs::CaseFolded(name);
 }
 
-std::string RenamePreview::Key(std::string_view name) const {
-  return ignores_letter_case_ ? CaseFolded(name) : std::string(name);
+std::string_view RenamePreview::Hold(std::string_view name) { return held_.emplace_back(name); }
+
+// A name listed twice is one entry.
+void RenamePreview::AddEntry(std::string_view spelling, bool present, bool file) {
+  const std::string_view key = ignores_letter_case_ ? Hold(CaseFolded(spelling)) : spelling;
+  entries_.push_back({key, spelling, present, file});
+  const auto added = static_cast<std::uint32_t>(entries_.size() - 1);
+  if (index_.Add(added) != added) entries_.pop_back();
 }
 
-bool RenamePreview::Present(const std::string& key) const {
-  if (arrived_.contains(key)) return true;
-  return initial_.contains(key) && !gone_.contains(key);
+RenamePreview::Entry* RenamePreview::Find(std::string_view name) {
+  const std::uint32_t found =
+      ignores_letter_case_ ? index_.Find(CaseFolded(name)) : index_.Find(name);
+  return found == index_.kNone ? nullptr : &entries_[found];
 }
 
-bool RenamePreview::HasEntry(const std::string& name) { return Present(Key(name)); }
+bool RenamePreview::HasEntry(const std::string& name) {
+  const Entry* entry = Find(name);
+  return entry != nullptr && entry->present;
+}
 
 renumber::RenameResult RenamePreview::RenameEntry(const std::string& from, const std::string& to) {
   if (!IsPlainEntryName(from) || !IsPlainEntryName(to) || to.size() > max_name_length_) {
     return ToRenameResult(ErrorFromSystemCode(ENAMETOOLONG));
   }
   if (write_problem_) return ToRenameResult(write_problem_);
-  std::string from_key = Key(from);
-  std::string to_key = Key(to);
-  if (!Present(from_key)) return ToRenameResult(ErrorFromSystemCode(ENOENT));
-  if (Present(to_key)) return ToRenameResult(ErrorFromSystemCode(EEXIST));
-  if (arrived_.erase(from_key) == 0) gone_.insert(std::move(from_key));
-  arrived_.emplace(std::move(to_key), to);
+  Entry* source = Find(from);
+  if (source == nullptr || !source->present) return ToRenameResult(ErrorFromSystemCode(ENOENT));
+  Entry* target = Find(to);
+  if (target != nullptr && target->present) return ToRenameResult(ErrorFromSystemCode(EEXIST));
+  source->present = false;
+  if (target != nullptr) {
+    target->spelling = Hold(to);
+    target->present = true;
+    target->file = true;
+  } else {
+    AddEntry(Hold(to), true, true);
+  }
   return {};
 }
 
-std::vector<std::string> RenamePreview::FilesAfter(const Listing& listing,
-                                                   std::string_view mask) const {
+std::vector<std::string> RenamePreview::FilesAfter(std::string_view mask) const {
+  const std::vector<std::string_view> patterns = SplitMask(mask);
   std::vector<std::string> files;
-  for (const std::string& name : listing.files) {
-    if (!gone_.contains(Key(name))) files.push_back(name);
-  }
-  // What arrives is what the batch moved: files the listing showed, under names they now bear.
-  for (const auto& [key, name] : arrived_) {
-    if (name.starts_with('.')) continue;
-    for (std::string_view pattern : SplitMask(mask)) {
-      if (MatchesPattern(name, pattern)) files.push_back(name);
+  for (const Entry& entry : entries_) {
+    if (!entry.present || !entry.file || IsHiddenName(entry.spelling)) continue;
+    for (std::string_view pattern : patterns) {
+      if (MatchesPattern(entry.spelling, pattern)) files.emplace_back(entry.spelling);
     }
   }
   SortForListing(files);
   return files;
 }
 
-std::optional<std::string> RenamePreview::Keep(std::string_view) {
+std::optional<std::string> RenamePreview::Keep(const std::function<std::string()>&) {
   if (write_problem_) return ErrorText(*write_problem_);
   return std::nullopt;
 }

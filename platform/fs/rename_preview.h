@@ -1,13 +1,13 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/fs/directory.h"
+#include "renumber_core/name_index.h"
 
 namespace platform::fs {
 
@@ -27,25 +27,36 @@ class RenamePreview final : public renumber::EntryRenamer, public renumber::Batc
   bool IgnoresLetterCase() override { return ignores_letter_case_; }
   std::string CaseFolded(std::string_view name) const override;
 
-  std::optional<std::string> Keep(std::string_view plan) override;
+  std::optional<std::string> Keep(const std::function<std::string()>& plan) override;
   std::optional<std::string> Add(std::string_view) override { return std::nullopt; }
   void Discard() override {}
 
-  // What `listing` would show under `mask` after the renames answered so far, sorted for display.
-  std::vector<std::string> FilesAfter(const Listing& listing, std::string_view mask) const;
+  // What the listing would show under `mask` after the renames answered so far, sorted for display.
+  std::vector<std::string> FilesAfter(std::string_view mask) const;
 
  private:
-  std::string Key(std::string_view name) const;
-  bool Present(const std::string& key) const;
-  void AddInitial(const std::string& name);
+  struct Entry {
+    std::string_view key;       // the name, or its folded form where letter case is ignored
+    std::string_view spelling;  // as the directory would list it
+    bool present;
+    bool file;  // a file the listing showed, or one a rename brought
+  };
+  struct KeyAt {
+    const std::vector<Entry>* entries;
+    std::string_view operator()(std::uint32_t i) const { return (*entries)[i].key; }
+  };
+
+  // The entry a name answers to, or null.
+  Entry* Find(std::string_view name);
+  void AddEntry(std::string_view spelling, bool present, bool file);
+  std::string_view Hold(std::string_view name);
 
   const bool ignores_letter_case_;
   const std::size_t max_name_length_;
   const std::optional<SystemError> write_problem_;
-  std::vector<std::string> folded_;  // the initial names' shared spellings, where case is ignored
-  std::unordered_set<std::string_view> initial_;
-  std::unordered_set<std::string> gone_;
-  std::unordered_map<std::string, std::string> arrived_;  // shared spelling -> spelling
+  std::vector<Entry> entries_;
+  renumber::NameIndex<KeyAt> index_;
+  std::deque<std::string> held_;  // the names the preview itself keeps: folded, or brought
 };
 
 }  // namespace platform::fs

@@ -52,9 +52,12 @@ void AppendEscaped(std::string& out, std::string_view character) {
 
 }  // namespace
 
-std::string TerminalName(std::string_view name) {
-  if (!NeedsQuoting(name)) return std::string(name);
-  std::string quoted = "$'";
+void AppendTerminalName(std::string& quoted, std::string_view name) {
+  if (!NeedsQuoting(name)) {
+    quoted.append(name);
+    return;
+  }
+  quoted += "$'";
   for (std::size_t pos = 0; pos < name.size();) {
     const std::size_t start = pos;
     const char32_t cp = NextCodePoint(name, pos);
@@ -66,7 +69,12 @@ std::string TerminalName(std::string_view name) {
     }
   }
   quoted.push_back('\'');
-  return quoted;
+}
+
+std::string TerminalName(std::string_view name) {
+  std::string text;
+  AppendTerminalName(text, name);
+  return text;
 }
 
 }  // namespace platform::fs

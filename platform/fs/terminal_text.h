@@ -12,6 +12,7 @@ namespace platform::fs {
 // escaped (\n, \t, \r, or \ooo in octal, \033 for ESC), "\" and "'" escaped too; so is a name
 // that starts with "$'", so that two different names never read the same, and the shell turns
 // the $'...' form back into the name's bytes.
+void AppendTerminalName(std::string& text, std::string_view name);
 std::string TerminalName(std::string_view name);
 
 }  // namespace platform::fs

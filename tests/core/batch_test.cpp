@@ -76,9 +76,9 @@ class FakeDirectory final : public EntryRenamer {
 // A journal in memory: what a batch kept, as the next run would read it.
 class FakeJournal final : public BatchJournal {
  public:
-  std::optional<std::string> Keep(std::string_view plan) override {
+  std::optional<std::string> Keep(const std::function<std::string()>& plan) override {
     if (refuse_) return *refuse_;
-    text_ = plan;
+    text_ = plan();
     kept_ = true;
     return std::nullopt;
   }
@@ -424,7 +424,7 @@ class CrashingJournal final : public BatchJournal {
  public:
   CrashingJournal(FakeJournal& journal, CrashCounter& counter)
       : journal_(journal), counter_(counter) {}
-  std::optional<std::string> Keep(std::string_view plan) override {
+  std::optional<std::string> Keep(const std::function<std::string()>& plan) override {
     counter_.Next();
     return journal_.Keep(plan);
   }

@@ -226,11 +226,12 @@ TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
   dir.CreateFile("a.txt", "A");
   Directory d(dir.path());
   EXPECT_FALSE(d.ReadJournal().has_value());
-  EXPECT_FALSE(d.Keep("plan\n").has_value());
+  EXPECT_FALSE(d.Keep([] { return std::string("plan\n"); }).has_value());
   EXPECT_FALSE(d.Add("more\n").has_value());
   EXPECT_EQ(d.ReadJournal(), "plan\nmore\n");
   EXPECT_EQ(d.List("*.*").files, (Names{"a.txt"})) << "the journal is hidden";
-  EXPECT_EQ(Directory(dir.path()).Keep("another batch\n"), "Nom déjà existant")
+  EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another batch\n"); }),
+            "Nom déjà existant")
       << "one batch at a time";
   // A later run adds to the journal it finds.
   Directory later(dir.path());
@@ -243,7 +244,7 @@ TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
   ReadOnlyMount ro(dir.path());
   if (!ro.mounted()) GTEST_SKIP() << "this machine cannot mount a read-only bind";
   Directory read_only(ro.path());
-  EXPECT_EQ(read_only.Keep("plan\n"), "Accès au fichier refusé");
+  EXPECT_EQ(read_only.Keep([] { return std::string("plan\n"); }), "Accès au fichier refusé");
   ASSERT_TRUE(read_only.WriteProblem().has_value());
   EXPECT_EQ(read_only.WriteProblem()->kind, ErrorKind::AccessDenied);
 }
