@@ -72,7 +72,7 @@ class SortKeys {
  public:
   SortKeys(const UCollator& collator, const std::vector<std::string>& names) {
     spans_.reserve(names.size());
-    bytes_.reserve(names.size() * 24);
+    bytes_.reserve(names.size() * 32);
     std::u16string text;
     for (const std::string& name : names) {
       ToUtf16(name, text);
@@ -95,32 +95,31 @@ class SortKeys {
   };
 
   static void ToUtf16(std::string_view name, std::u16string& text) {
-    text.clear();
+    text.resize(2 * name.size());
+    std::size_t length = 0;
     for (std::size_t pos = 0; pos < name.size();) {
       const char32_t cp = NextCodePoint(name, pos);
       if (cp < 0x10000) {
-        text.push_back(static_cast<char16_t>(cp));
+        text[length++] = static_cast<char16_t>(cp);
       } else {
-        text.push_back(static_cast<char16_t>(U16_LEAD(cp)));
-        text.push_back(static_cast<char16_t>(U16_TRAIL(cp)));
+        text[length++] = static_cast<char16_t>(U16_LEAD(cp));
+        text[length++] = static_cast<char16_t>(U16_TRAIL(cp));
       }
     }
+    text.resize(length);
   }
 
   void Append(const UCollator& collator, const std::u16string& text) {
     const auto offset = static_cast<std::uint32_t>(bytes_.size());
     const auto* units = reinterpret_cast<const UChar*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
-    int32_t room = 64;
-    for (;;) {
-      bytes_.resize(offset + static_cast<std::size_t>(room));
-      const int32_t needed =
-          ucol_getSortKey(&collator, units, length, bytes_.data() + offset, room);
-      if (needed <= room) {
-        bytes_.resize(offset + static_cast<std::size_t>(needed));
-        break;
-      }
-      room = needed;
+    std::uint8_t key[256];
+    int32_t needed = ucol_getSortKey(&collator, units, length, key, sizeof key);
+    if (needed <= static_cast<int32_t>(sizeof key)) {
+      bytes_.insert(bytes_.end(), key, key + needed);
+    } else {
+      bytes_.resize(offset + static_cast<std::size_t>(needed));
+      ucol_getSortKey(&collator, units, length, bytes_.data() + offset, needed);
     }
     spans_.push_back({offset, static_cast<std::uint32_t>(bytes_.size()) - offset});
   }
@@ -128,6 +127,23 @@ class SortKeys {
   std::vector<std::uint8_t> bytes_;
   std::vector<Span> spans_;
 };
+
+// Puts element order[i] at place i, by following the cycles of the permutation.
+void Permute(std::vector<std::string>& names, std::vector<std::uint32_t>& order) {
+  for (std::uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    std::string held = std::move(names[start]);
+    std::uint32_t place = start;
+    while (order[place] != start) {
+      const std::uint32_t from = order[place];
+      names[place] = std::move(names[from]);
+      order[place] = place;
+      place = from;
+    }
+    names[place] = std::move(held);
+    order[place] = place;
+  }
+}
 
 }  // namespace
 
@@ -174,10 +190,7 @@ void SortForListing(std::vector<std::string>& names) {
     const int by_key = keys.Compare(a, b);
     return by_key != 0 ? by_key < 0 : names[a] < names[b];
   });
-  std::vector<std::string> sorted;
-  sorted.reserve(names.size());
-  for (std::uint32_t i : order) sorted.push_back(std::move(names[i]));
-  names = std::move(sorted);
+  Permute(names, order);
 }
 
 }  // namespace platform::fs
