@@ -482,4 +482,54 @@ TEST(FilordaCliOnACard, AKilledRunIsFinishedOnTheCardToo) {
   }
 }
 
+TEST(FilordaCliOnACard, AFileAnotherProgramCreatesMeanwhileIsNeverReplaced) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  ExfatCard card;
+  if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
+  const std::string dir = card.path() + "/race";
+  std::filesystem::create_directory(dir);
+  constexpr int kFiles = 12;
+  for (int i = 0; i < kFiles; ++i)
+    std::ofstream(dir + "/f" + std::to_string(100 + i) + ".txt") << i;
+  // Another program keeps creating the names the batch gives (hidden, so that the listing never
+  // shows them), never replacing one itself, and notes each it made, while every rename of the
+  // batch is slowed down.
+  TempDir notes;
+  const std::string made = notes.PathOf("made");
+  const std::string racer =
+      "cd " + Quote(dir) + " && sleep 0.1 && for round in $(seq 60); do for n in $(seq " +
+      std::to_string(kFiles) +
+      "); do (set -C; echo racer > .x$n.txt) 2>/dev/null && echo .x$n.txt >> " + Quote(made) +
+      "; done; sleep 0.01; done";
+  FILE* racing = popen(racer.c_str(), "r");
+  ASSERT_NE(racing, nullptr);
+  const CliRun run = RunCli(dir, {"--prefix", ".x", "."},
+                            "strace -f -o /dev/null -e inject=renameat:delay_enter=20000");
+  pclose(racing);
+  std::map<std::string, int> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    ++contents[std::string(std::istreambuf_iterator<char>(in), {})];
+  }
+  for (int i = 0; i < kFiles; ++i) {
+    EXPECT_EQ(contents[std::to_string(i)], 1) << "file " << i << " is lost or twice\n" << run.out;
+  }
+  std::ifstream made_names(made);
+  for (std::string name; std::getline(made_names, name);) {
+    std::ifstream in(dir + "/" + name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "racer\n")
+        << name << ", made by the other program, was replaced\n"
+        << run.out;
+  }
+  // Each name ends with the batch's file or the other program's, and a name the other program
+  // took first is one rename refused.
+  int refused = 0;
+  for (std::size_t at = run.out.find(" : échec ("); at != std::string::npos;
+       at = run.out.find(" : échec (", at + 1)) {
+    ++refused;
+  }
+  EXPECT_EQ(contents["racer\n"], refused) << run.out;
+  EXPECT_EQ(contents.size(), std::size_t{kFiles} + (refused > 0 ? 1 : 0));
+}
+
 }  // namespace
