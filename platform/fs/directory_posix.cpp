@@ -170,34 +170,6 @@ std::string ReasonOf(int error) { return ErrorText(ErrorFromSystemCode(error)); 
 
 }  // namespace
 
-SystemError ErrorFromSystemCode(int code) {
-  switch (code) {
-    case ENOENT:
-      return {ErrorKind::NotFound, code};
-    case ENOTDIR:
-      return {ErrorKind::NotADirectory, code};
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return {ErrorKind::InvalidName, code};
-    case EMFILE:
-    case ENFILE:
-      return {ErrorKind::TooManyOpenFiles, code};
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return {ErrorKind::AccessDenied, code};
-    case EEXIST:
-    case ENOTEMPTY:
-      return {ErrorKind::AlreadyExists, code};
-    case ENOSPC:
-    case EDQUOT:
-      return {ErrorKind::DiskFull, code};
-    default:
-      return {ErrorKind::Other, code};
-  }
-}
-
 Directory::Directory(const std::string& path)
     : path_(path), fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (fd_ < 0) throw DirectoryError(path, ErrorFromSystemCode(errno));

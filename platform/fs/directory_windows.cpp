@@ -29,88 +29,146 @@ std::string Utf8(const wchar_t* wide) {
 constexpr DWORD kNotListed =
     FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-std::optional<SystemError> LastError() {
-  return ErrorFromSystemCode(static_cast<int>(GetLastError()));
+SystemError LastError() { return ErrorFromSystemCode(static_cast<int>(GetLastError())); }
+
+std::string ReasonOfLastError() { return ErrorText(LastError()); }
+
+// Visits the entries that `pattern` finds; false when the search failed for another reason than
+// finding nothing.
+template <class Visit>
+bool ForEachFound(const std::string& directory, std::string_view pattern, Visit visit) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search =
+      FindFirstFileExW(Wide(JoinPath(directory, pattern)).c_str(), FindExInfoBasic, &found,
+                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    visit(found);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return true;
+}
+
+bool WriteAll(HANDLE file, std::string_view text) {
+  DWORD written = 0;
+  return WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+         written == text.size();
 }
 
 }  // namespace
 
-SystemError ErrorFromSystemCode(int code) {
-  switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return {ErrorKind::NotFound, code};
-    case ERROR_INVALID_NAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_BAD_PATHNAME:
-      return {ErrorKind::InvalidName, code};
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return {ErrorKind::TooManyOpenFiles, code};
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
-      return {ErrorKind::AccessDenied, code};
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return {ErrorKind::AlreadyExists, code};
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return {ErrorKind::DiskFull, code};
-    default:
-      return {ErrorKind::Other, code};
-  }
-}
-
 Directory::Directory(const std::string& path) : path_(path) {
   const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) throw DirectoryError(path, *LastError());
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw DirectoryError(path, LastError());
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    throw DirectoryError(path, ErrorFromSystemCode(ERROR_PATH_NOT_FOUND));
+    throw DirectoryError(path, ErrorFromSystemCode(ERROR_DIRECTORY));
   }
 }
 
-Directory::~Directory() = default;
+Directory::~Directory() {
+  if (journal_fd_ >= 0) CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(journal_fd_)));
+}
 Directory::Directory(Directory&& other) noexcept = default;
 Directory& Directory::operator=(Directory&& other) noexcept = default;
 
-std::vector<std::string> Directory::List(std::string_view mask) const {
-  std::vector<std::string> names;
-  // Each pattern is its own search, as the system's file list does it.
+// Each pattern is its own search, as the system's file list does it.
+Listing Directory::List(std::string_view mask) const {
+  Listing listing;
   for (std::string_view pattern : SplitMask(mask)) {
-    WIN32_FIND_DATAW found;
-    const HANDLE search =
-        FindFirstFileExW(Wide(JoinPath(path_, pattern)).c_str(), FindExInfoBasic, &found,
-                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_NOT_FOUND) continue;
-      throw DirectoryError(path_, *LastError());
-    }
-    do {
-      if (!(found.dwFileAttributes & kNotListed)) names.push_back(Utf8(found.cFileName));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    const bool searched = ForEachFound(path_, pattern, [&](const WIN32_FIND_DATAW& found) {
+      if (!(found.dwFileAttributes & kNotListed)) listing.files.push_back(Utf8(found.cFileName));
+    });
+    if (!searched) throw DirectoryError(path_, LastError());
   }
-  SortForListing(names);
-  return names;
+  ForEachFound(path_, "*", [&](const WIN32_FIND_DATAW& found) {
+    if (found.dwFileAttributes & kNotListed) listing.other_entries.push_back(Utf8(found.cFileName));
+  });
+  SortForListing(listing.files);
+  return listing;
 }
 
-bool Directory::Contains(const std::string& name) const {
+bool Directory::HasEntry(const std::string& name) {
   return IsPlainEntryName(name) &&
          GetFileAttributesW(Wide(JoinPath(path_, name)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// NTFS and FAT as Windows mounts them take names without regard to letter case.
+bool Directory::IgnoresLetterCase() { return true; }
+
 std::size_t Directory::MaxNameLength() const { return MAX_PATH - 1; }
+
+// Windows tells a directory that cannot be written only when something is written to it.
+std::optional<SystemError> Directory::WriteProblem() const { return std::nullopt; }
 
 std::optional<SystemError> Directory::Rename(const std::string& from, const std::string& to) {
   if (!IsPlainEntryName(from) || !IsPlainEntryName(to)) {
     return ErrorFromSystemCode(ERROR_INVALID_NAME);
   }
-  // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing target; a change of letter
-  // case only is the same file, which NTFS renames in place.
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing target.
   if (MoveFileExW(Wide(JoinPath(path_, from)).c_str(), Wide(JoinPath(path_, to)).c_str(), 0)) {
     return std::nullopt;
   }
   return LastError();
+}
+
+std::optional<std::string> Directory::ReadJournal() const {
+  const std::string path = JoinPath(path_, kJournalName);
+  const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return std::nullopt;
+    throw DirectoryError(path, LastError());
+  }
+  std::string text;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+  CloseHandle(file);
+  return text;
+}
+
+// Renames on Windows are whole: nothing of a rename cut short is left under its new name.
+std::optional<std::string> Directory::LeftoverOf(std::string_view) const { return std::nullopt; }
+
+void Directory::DropLeftover(std::string_view) {}
+
+// Hidden by its attribute, as a leading dot hides nothing on Windows.
+std::optional<std::string> Directory::Keep(const std::function<std::string()>& plan) {
+  const HANDLE file = CreateFileW(Wide(JoinPath(path_, kJournalName)).c_str(), GENERIC_WRITE, 0,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return ReasonOfLastError();
+  if (!WriteAll(file, plan()) || !FlushFileBuffers(file)) {
+    const std::string reason = ReasonOfLastError();
+    CloseHandle(file);
+    DeleteFileW(Wide(JoinPath(path_, kJournalName)).c_str());
+    return reason;
+  }
+  journal_fd_ = static_cast<int>(reinterpret_cast<intptr_t>(file));
+  return std::nullopt;
+}
+
+bool Directory::OpenJournal() {
+  if (journal_fd_ < 0) {
+    const HANDLE file = CreateFileW(Wide(JoinPath(path_, kJournalName)).c_str(), FILE_APPEND_DATA,
+                                    0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    journal_fd_ = static_cast<int>(reinterpret_cast<intptr_t>(file));
+  }
+  return true;
+}
+
+std::optional<std::string> Directory::Add(std::string_view record) {
+  if (!OpenJournal()) return ReasonOfLastError();
+  const HANDLE file = reinterpret_cast<HANDLE>(static_cast<intptr_t>(journal_fd_));
+  if (!WriteAll(file, record) || !FlushFileBuffers(file)) return ReasonOfLastError();
+  return std::nullopt;
+}
+
+void Directory::Discard() {
+  if (journal_fd_ >= 0) {
+    CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(std::exchange(journal_fd_, -1))));
+  }
+  DeleteFileW(Wide(JoinPath(path_, kJournalName)).c_str());
 }
 
 }  // namespace platform::fs

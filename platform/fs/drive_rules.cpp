@@ -1,19 +1,15 @@
-#include <pwd.h>
-#include <unistd.h>
+#include "platform/fs/drive_rules.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
-
-#include "platform/fs/drives.h"
 
 namespace platform::fs {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kVolumeFolders = {"/media", "/mnt", "/run/media"};
+constexpr std::array<std::string_view, 4> kVolumeFolders = {"/media", "/mnt", "/run/media",
+                                                            "/Volumes"};
 
 bool IsAtOrBelow(std::string_view path, std::string_view folder) {
   return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
@@ -43,14 +39,6 @@ std::string Unescaped(std::string_view field) {
   return text;
 }
 
-std::string HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
-  if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) {
-    return user->pw_dir;
-  }
-  return {};
-}
-
 }  // namespace
 
 std::vector<std::string> DrivesFromMounts(const std::vector<std::string>& mount_points,
@@ -75,13 +63,6 @@ std::vector<std::string> MountPointsFromTable(std::string_view table) {
     if (fields >> device >> mount_point) mount_points.push_back(Unescaped(mount_point));
   }
   return mount_points;
-}
-
-std::vector<std::string> ListDrives() {
-  std::ifstream mounts("/proc/self/mounts");
-  std::ostringstream table;
-  table << mounts.rdbuf();
-  return DrivesFromMounts(MountPointsFromTable(table.str()), HomeDirectory());
 }
 
 }  // namespace platform::fs

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/fs/drive_rules.h"
+
 namespace platform::fs {
 namespace {
 

@@ -1,0 +1,16 @@
+#include <fstream>
+#include <sstream>
+
+#include "platform/fs/drive_rules.h"
+#include "platform/fs/mount_points.h"
+
+namespace platform::fs {
+
+std::vector<std::string> MountPoints() {
+  std::ifstream mounts("/proc/self/mounts");
+  std::ostringstream table;
+  table << mounts.rdbuf();
+  return MountPointsFromTable(table.str());
+}
+
+}  // namespace platform::fs
