@@ -30,7 +30,11 @@ std::string Quote(const std::string& arg) {
 CliRun RunCli(const std::string& cwd, const std::vector<std::string>& args,
               const std::string& wrapper = "", const std::string& output = "") {
   TempDir capture;
-  std::string command = "cd " + Quote(cwd) + " && " + wrapper + " " + Quote(FILORDA_CLI);
+  // A sanitizer's leak check cannot work under a tracer such as strace.
+  const std::string traced =
+      wrapper.empty() ? ""
+                      : "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + wrapper;
+  std::string command = "cd " + Quote(cwd) + " && " + traced + " " + Quote(FILORDA_CLI);
   for (const auto& arg : args) command += " " + Quote(arg);
   command += " " + (output.empty() ? ">" + Quote(capture.PathOf("out")) : output);
   command += " 2>" + Quote(capture.PathOf("err"));
