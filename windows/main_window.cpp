@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIcon>
 
+#include "platform/ui/display_name.h"
 #include "platform/ui/message_box.h"
 #include "windows/ABout.h"
 #include "windows/captions.h"
@@ -127,7 +128,7 @@ renumber::RenumberSettings TForm1::Settings() const {
 }
 
 void TForm1::Dir_change() {
-  Nom_rep->setText(QFile::decodeName(DirectoryListBox1->Directory().c_str()));
+  Nom_rep->setText(platform::ui::DisplayName(DirectoryListBox1->Directory()));
   Nom_rep->adjustSize();
 }
 
@@ -135,7 +136,7 @@ void TForm1::ShowExamples() {
   const auto names = renumber::ExampleNames(Settings());
   QLabel* const labels[] = {Exemple1, Exemple2, Exemple3};
   for (std::size_t i = 0; i < names.size(); ++i) {
-    labels[i]->setText(QFile::decodeName(names[i].c_str()));
+    labels[i]->setText(platform::ui::DisplayName(names[i]));
   }
 }
 

@@ -1,10 +1,10 @@
 #include "windows/travail.h"
 
-#include <QFile>
 #include <QStyledItemDelegate>
 
 #include "platform/fs/directory.h"
 #include "platform/ui/application.h"
+#include "platform/ui/display_name.h"
 #include "platform/ui/message_box.h"
 #include "renumber_core/batch.h"
 #include "windows/captions.h"
@@ -91,7 +91,7 @@ void TForm2::RunBatch() {
     renumber::RenumberFiles(Form1->FileListBox1->Items(), Form1->Settings(), directory, lines);
     log_->SetLines(std::move(lines));
   } catch (const platform::fs::DirectoryError& error) {
-    platform::ui::ShowDefaultErrorBox(QFile::decodeName(error.what()));
+    platform::ui::ShowDefaultErrorBox(platform::ui::DisplayName(error.what()));
   }
 }
 

@@ -1,6 +1,6 @@
 #include "windows/work_log_model.h"
 
-#include <QFile>
+#include "platform/ui/display_name.h"
 
 void WorkLogModel::SetLines(renumber::WorkLog lines) {
   beginResetModel();
@@ -16,5 +16,5 @@ int WorkLogModel::rowCount(const QModelIndex& parent) const {
 
 QVariant WorkLogModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-  return QFile::decodeName(lines_[static_cast<std::size_t>(index.row())].c_str());
+  return platform::ui::DisplayName(lines_[static_cast<std::size_t>(index.row())]);
 }

@@ -2,7 +2,6 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
@@ -16,6 +15,7 @@
 #include "platform/fs/fs_error.h"
 #include "platform/fs/listing_rules.h"
 #include "platform/fs/path_rules.h"
+#include "platform/ui/display_name.h"
 #include "platform/ui/message_box.h"
 
 namespace platform::ui {
@@ -27,12 +27,9 @@ constexpr int kIndentPerLevel = 10;
 // How far an item is drawn from the left edge, in pixels.
 constexpr int kIndentRole = Qt::UserRole;
 
-QString Decoded(const std::string& bytes) {
-  return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
+// "<directory> : <reason>", as every error box of the program reads.
 void ShowSystemError(const fs::DirectoryError& error) {
-  ShowDefaultErrorBox(QString::fromStdString(fs::ErrorText(error.error())));
+  ShowDefaultErrorBox(DisplayName(error.what()));
 }
 
 std::string CurrentDirectory() {
@@ -135,7 +132,7 @@ class NameListModel final : public QAbstractListModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return Decoded(names_[static_cast<std::size_t>(index.row())]);
+    return DisplayName(names_[static_cast<std::size_t>(index.row())]);
   }
 
  private:
@@ -154,7 +151,7 @@ class DirectoryModel final : public QAbstractListModel {
     AddAncestorsAndSelf(directory);
     current_row_ = static_cast<int>(rows_.size()) - 1;
     for (const std::string& name : subdirectories) {
-      rows_.push_back({fs::JoinPath(directory, name), Decoded(name), current_row_ + 1});
+      rows_.push_back({fs::JoinPath(directory, name), DisplayName(name), current_row_ + 1});
     }
     endResetModel();
   }
@@ -196,7 +193,7 @@ class DirectoryModel final : public QAbstractListModel {
     int depth = 0;
     for (const std::filesystem::path& part : path) {
       ancestor /= part;
-      rows_.push_back({ancestor.string(), Decoded(part.string()), depth++});
+      rows_.push_back({ancestor.string(), DisplayName(part.string()), depth++});
     }
   }
 
@@ -320,7 +317,8 @@ void DirectoryListBox::RunChangeSteps() {
 
 void DirectoryListBox::WriteDirLabel() {
   if (dir_label_ == nullptr) return;
-  dir_label_->setText(ShortenDirectory(Decoded(directory_), dir_label_->fontMetrics(), width()));
+  dir_label_->setText(
+      ShortenDirectory(DisplayName(directory_), dir_label_->fontMetrics(), width()));
 }
 
 // ---- DriveComboBox
@@ -329,7 +327,7 @@ DriveComboBox::DriveComboBox(QWidget* parent) : DriveComboBox(fs::ListDrives(), 
 
 DriveComboBox::DriveComboBox(const std::vector<std::string>& drives, QWidget* parent)
     : QComboBox(parent), drives_(drives) {
-  for (const std::string& drive : drives_) addItem(Decoded(drive));
+  for (const std::string& drive : drives_) addItem(DisplayName(drive));
   connect(this, &QComboBox::activated, this, &DriveComboBox::Choose);
 }
 

@@ -106,6 +106,22 @@ TEST_F(FileListBoxTest, KeepsNamesAsBytesAndShowsThemDecoded) {
   EXPECT_EQ(list_.model()->index(1, 0).data().toString(), QStringLiteral("été.txt"));
 }
 
+// Anyone who can write in a directory chooses its names: each stays one row, its controls seen.
+TEST_F(FileListBoxTest, NamesWithControlCharactersStayOneRowEachWithTheirControlsVisible) {
+  TestDirectory other;
+  const Names names = {"a\x1B]0;PWNED\x07.txt", "b\nfake ==> line.txt", "c\rd\te.txt"};
+  for (const std::string& name : names) other.CreateFile(name);
+  list_.SetDirectory(other.Path());
+  ASSERT_EQ(list_.Items(), names);
+  ASSERT_EQ(list_.model()->rowCount(), 3);
+  const QStringList shown = {QStringLiteral("a␛]0;PWNED␇.txt"),
+                             QStringLiteral("b␊fake ==> line.txt"), QStringLiteral("c␍d␉e.txt")};
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(list_.model()->index(row, 0).data().toString(), shown[row]);
+    EXPECT_EQ(list_.sizeHintForRow(row), list_.sizeHintForRow(0));
+  }
+}
+
 TEST_F(FileListBoxTest, AVanishedDirectoryListsNothingAndSaysWhy) {
   MessageBoxRecorder boxes;
   list_.SetDirectory(directory_.PathOf("gone"));

@@ -69,6 +69,23 @@ TEST_F(WorkWindowTest, NamesThatAreNotUtf8AreRenamedByTheirBytes) {
   EXPECT_FALSE(ShownLog()[3].isEmpty());
 }
 
+// A forged name cannot pass for a line of its own, nor send anything to the screen raw.
+TEST_F(WorkWindowTest, NamesWithControlCharactersAreOneLogRowEachWithTheirControlsVisible) {
+  for (const char* name : {"c\nfake ==> line.txt", "d\x1B[2J.txt"}) {
+    std::FILE* file = std::fopen((FilesDirectory() + "/" + name).c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  Form1->FileListBox1->Update();
+  ASSERT_EQ(Form1->FileListBox1->Count(), 5u);
+  StartBatch();
+  EXPECT_EQ(Form2->Log()[2], "c\nfake ==> line.txt ==> DATA3.txt");
+  EXPECT_EQ(ShownLog(), (QStringList{"a.txt ==> DATA1.txt", "b.gif ==> DATA2.gif",
+                                     QStringLiteral("c␊fake ==> line.txt ==> DATA3.txt"),
+                                     QStringLiteral("d␛[2J.txt ==> DATA4.txt"),
+                                     "x.DAT ==> DATA5.DAT", "", "5 oprération(s) effectuée(s)."}));
+}
+
 TEST_F(WorkWindowTest, RestartShowsTheNewNamesAndTheNextRunLogsOnlyItself) {
   StartBatch();
   QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
