@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/message_box.h"
+
 class QApplication;
 
 namespace platform::ui {
@@ -37,9 +39,11 @@ class Application final {
 
   // Constructs the form hidden and stores it in `reference` before its OnCreate runs, so that
   // OnCreate can already reach it through the reference. The first form created is the main form.
-  // The application owns its forms and destroys them, latest first, when it goes.
+  // The application owns its forms and destroys them, latest first, when it goes. Errors met while
+  // the form is built are shown once the event loop runs.
   template <class F>
   void CreateForm(F*& reference) {
+    const DefaultErrorBoxesHeld held;
     auto form = std::make_unique<F>();
     reference = form.get();
     Adopt(std::move(form));

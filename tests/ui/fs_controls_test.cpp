@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -17,6 +18,8 @@ namespace platform::ui {
 namespace {
 
 using Names = std::vector<std::string>;
+
+QString Shown(const std::string& bytes) { return QString::fromUtf8(bytes); }
 
 // A temporary directory to fill with files and subdirectories, named by their bytes.
 class TestDirectory {
@@ -126,7 +129,8 @@ TEST_F(FileListBoxTest, AVanishedDirectoryListsNothingAndSaysWhy) {
   MessageBoxRecorder boxes;
   list_.SetDirectory(directory_.PathOf("gone"));
   EXPECT_EQ(list_.Count(), 0u);
-  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  EXPECT_EQ(boxes.Texts(),
+            QStringList{Shown(directory_.PathOf("gone") + " : Fichier introuvable")});
 }
 
 TEST_F(FileListBoxTest, ItemsHaveTheHeightSet) {
@@ -248,7 +252,7 @@ TEST_F(DirectoryListBoxTest, AVanishedDirectoryShowsTheErrorAndKeepsThePreviousO
   std::filesystem::remove(gone);
   MessageBoxRecorder boxes;
   dir_list_.SetDirectory(gone);
-  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(gone + " : Fichier introuvable")});
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes().front().title, QStringLiteral("Erreur"));
   EXPECT_EQ(dir_list_.Directory(), directory_.Path());
@@ -274,14 +278,52 @@ TEST_F(DirectoryListBoxTest, UpdateReadsAgainAndRunsTheChangeSteps) {
 
 TEST_F(DirectoryListBoxTest, UpdateOfAVanishedDirectorySaysWhy) {
   const std::string gamma = directory_.PathOf("gamma");
+  std::ofstream(gamma + "/in-gamma.txt") << "x";
   dir_list_.SetDirectory(gamma);
+  ASSERT_EQ(file_list_.Items(), Names{"in-gamma.txt"});
   changes_.clear();
   std::filesystem::remove_all(gamma);
   MessageBoxRecorder boxes;
   dir_list_.Update();
-  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(gamma + " : Fichier introuvable")});
   EXPECT_EQ(dir_list_.Directory(), gamma);
   EXPECT_TRUE(changes_.empty());
+  EXPECT_EQ(file_list_.Count(), 0u) << "the names of a directory gone are gone too";
+}
+
+// Started from a shell whose directory was deleted meanwhile (mkdir x; cd x; rmdir ../x): nothing
+// can be listed there, and the system no longer names it.
+TEST(StartDirectoryTest, ADeletedCurrentDirectoryStartsInItsNearestParentAndSaysWhy) {
+  TestDirectory directory;
+  const std::string gone = directory.CreateDir("gone");
+  const std::filesystem::path back = std::filesystem::current_path();
+  const QByteArray shell_directory = qgetenv("PWD");
+  const auto restore = qScopeGuard([&] {
+    std::filesystem::current_path(back);
+    qputenv("PWD", shell_directory);
+  });
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  qputenv("PWD", QByteArray::fromStdString(gone));
+
+  MessageBoxRecorder boxes;
+  const DirectoryListBox list;
+
+  EXPECT_EQ(list.Directory(), directory.Path());
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(gone + " : Fichier introuvable")});
+}
+
+TEST(StartDirectoryTest, TheStartDirectoryGivenIsWhereNewControlsStart) {
+  TestDirectory directory;
+  directory.CreateFile("a.txt");
+  const auto restore = qScopeGuard([] { SetStartDirectory(""); });
+  SetStartDirectory(directory.Path());
+  const DirectoryListBox dir_list;
+  const FileListBox file_list;
+  EXPECT_EQ(dir_list.Directory(), directory.Path());
+  EXPECT_EQ(file_list.Items(), Names{"a.txt"});
+  SetStartDirectory("");
+  EXPECT_EQ(DirectoryListBox().Directory(), std::filesystem::current_path().string());
 }
 
 class DriveComboBoxTest : public DirectoryListBoxTest {
@@ -314,7 +356,7 @@ TEST_F(DriveComboBoxTest, ADriveThatCannotBeEnteredKeepsTheDirectory) {
   std::filesystem::remove(gone);
   MessageBoxRecorder boxes;
   emit drives.activated(1);
-  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(gone + " : Fichier introuvable")});
   EXPECT_EQ(dir_list_.Directory(), directory_.Path());
   EXPECT_EQ(drives.currentIndex(), 0);
 }
