@@ -14,6 +14,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+// Between a label's text and the next control.
+constexpr int kLabelGap = 8;
+
 std::string ToBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 QIcon DoorIcon() {
@@ -39,6 +42,7 @@ TForm1::TForm1() : Form(QStringLiteral("Filorda v1.1")) {
   SetTabOrder();
   OnCreate = [this] { Dir_change(); };
   OnActivate = [this] { PrefixChange(); };
+  OnCloseRequest = [this] { BitBtn2Click(); };
 }
 
 void TForm1::CreateDirectoryControls() {
@@ -127,8 +131,13 @@ renumber::RenumberSettings TForm1::Settings() const {
   return settings;
 }
 
+// The directory in full would run under the buttons beside it: it is shortened to the room left,
+// and shown in full as the label's tooltip.
 void TForm1::Dir_change() {
-  Nom_rep->setText(platform::ui::DisplayName(DirectoryListBox1->Directory()));
+  const QString directory = platform::ui::DisplayName(DirectoryListBox1->Directory());
+  const int room = BitBtn3->x() - kLabelGap - Nom_rep->x();
+  Nom_rep->setText(platform::ui::ShortenDirectory(directory, Nom_rep->fontMetrics(), room));
+  Nom_rep->setToolTip(directory);
   Nom_rep->adjustSize();
 }
 

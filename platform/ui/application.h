@@ -50,6 +50,10 @@ class Application final {
     if (reference->OnCreate) reference->OnCreate();
   }
 
+  // True while the keyboard focus is in another program, after it had been in this one: the user
+  // went elsewhere, and the program's showings must not take the focus back.
+  bool FocusInOtherProgram() const;
+
   Form* MainForm() const { return main_form_; }
   Form* ActiveForm() const { return active_form_; }
 
@@ -100,6 +104,7 @@ class Application final {
   std::vector<Form*> showings_to_report_;
   QTimer showings_expiry_;
   bool loop_ended_ = false;
+  bool had_focus_ = false;
 };
 
 }  // namespace platform::ui
