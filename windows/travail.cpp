@@ -21,8 +21,9 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-// The renumbering itself. The core hands over its whole log when it returns; the window shows each
-// line as soon as it reaches `append_line`.
+// The one call from the window into the core's batch. The core hands over its whole log when it
+// returns; the window shows each line as soon as it reaches `append_line`, so a batch that reports
+// each line as it renames needs nothing changed but this call.
 void RenumberInDirectory(const std::vector<std::string>& names,
                          const renumber::RenumberSettings& settings,
                          platform::fs::Directory& directory,

@@ -12,7 +12,7 @@ namespace platform::ui {
 // - C1 controls, the line and paragraph separators and the bidirectional embeddings, overrides
 //   and isolates as their code point in hexadecimal between angle brackets, as less and vim show
 //   them ("<85>", "<2028>", "<202E>");
-// - bytes that are not valid UTF-8 as the replacement character "�", one per byte.
+// - bytes that are not valid UTF-8 as the replacement character "�".
 // The bytes themselves stay what they are: this is for the eyes only.
 QString DisplayName(std::string_view bytes);
 

@@ -40,6 +40,7 @@ void ProgramTest::StartProgram() {
 
 void ProgramTest::TearDown() {
   application_.reset();
+  platform::ui::SetStartDirectory("");
   Form1 = nullptr;
   Form2 = nullptr;
   Form3 = nullptr;
