@@ -260,6 +260,14 @@ TEST_F(DirectoryListBoxTest, AVanishedDirectoryShowsTheErrorAndKeepsThePreviousO
   EXPECT_TRUE(changes_.empty());
 }
 
+// The box names the directory as the lists do: its control characters visible, on one line.
+TEST_F(DirectoryListBoxTest, TheErrorBoxShowsTheDirectorysControlCharactersVisibly) {
+  MessageBoxRecorder boxes;
+  dir_list_.SetDirectory(directory_.PathOf("gone\x1B[2J\nnext"));
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(directory_.Path()) +
+                                       QStringLiteral("/gone␛[2J␊next : Fichier introuvable")});
+}
+
 TEST_F(DirectoryListBoxTest, AFileIsNoDirectoryToEnter) {
   MessageBoxRecorder boxes;
   dir_list_.SetDirectory(directory_.PathOf("file.txt"));
