@@ -274,6 +274,16 @@ about_scenario() {
   expect_files a.txt b.gif c.jpg
 }
 
+# Waits for the error box, saves its screenshot under this name, and answers it with Enter.
+answer_error_box() {
+  local box
+  box=$(wait_window "Erreur") || exit 1
+  screenshot "$box" "$1"
+  xdotool windowfocus --sync "$box"
+  xdotool key --clearmodifiers Return
+  wait_gone "Erreur"
+}
+
 # A directory without files: the rename button answers with the error box, Enter closes it, and
 # the main window stays.
 empty_scenario() {
@@ -282,11 +292,7 @@ empty_scenario() {
   local main
   main=$(wait_main_window) || exit 1
   xdotool key --clearmodifiers alt+r
-  local box
-  box=$(wait_window "Erreur") || exit 1
-  screenshot "$box" empty-directory-box
-  xdotool key --clearmodifiers Return
-  wait_gone "Erreur"
+  answer_error_box empty-directory-box
   xdotool search --onlyvisible --name "^Travail\$" >/dev/null && fail "the work window opened"
   xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null || fail "the main window went"
   click_exit_button "$main"
@@ -419,12 +425,8 @@ start_places_scenario() {
   chmod 311 "$work/shared/locked"
   start_program_in "$work/shared/locked" setpriv --reuid=65534 --regid=65534 --clear-groups \
     env HOME="$work/shared" "$work/filorda"
-  local box main
-  box=$(wait_window "Erreur") || exit 1
-  screenshot "$box" unlistable-start-box
-  xdotool windowfocus --sync "$box"
-  xdotool key --clearmodifiers Return
-  wait_gone "Erreur"
+  local main
+  answer_error_box unlistable-start-box
   main=$(wait_main_window) || exit 1
   screenshot "$main" unlistable-start-main-window
   click_exit_button "$main"
@@ -432,11 +434,7 @@ start_places_scenario() {
   make_photos
   mkdir "$work/Photos/gone"
   start_program_in "$work/Photos/gone" sh -c 'rmdir "$PWD" && exec "$0"' "$filorda"
-  box=$(wait_window "Erreur") || exit 1
-  screenshot "$box" deleted-start-box
-  xdotool windowfocus --sync "$box"
-  xdotool key --clearmodifiers Return
-  wait_gone "Erreur"
+  answer_error_box deleted-start-box
   main=$(wait_main_window) || exit 1
   xdotool key --clearmodifiers alt+r
   wait_window "Travail" >/dev/null || exit 1
