@@ -2,6 +2,7 @@
 #include <QIcon>
 
 #include "platform/ui/application.h"
+#include "platform/ui/fs_controls.h"
 #include "windows/ABout.h"
 #include "windows/captions.h"
 #include "windows/main_window.h"
@@ -22,6 +23,9 @@ QIcon ProgramIcon() {
 int main(int argc, char** argv) {
   platform::ui::Application app(argc, argv);
   ReadCommandLine(app.UserArguments());
+  if (const auto directory = DirectoryArgument(app.UserArguments())) {
+    platform::ui::SetStartDirectory(*directory);
+  }
   app.SetTitle(QStringLiteral("Filorda V1.1"));
   QApplication::setWindowIcon(ProgramIcon());
   app.CreateForm(Form3);

@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
   log_view.resize(305, 73);
   log_view.show();
   const double log_shown = MedianMs([&] {
-    log_model.SetLines(lines);
+    log_model.Clear();
+    log_model.Append(lines);
     log_view.scrollToBottom();
     log_view.grab();
   });

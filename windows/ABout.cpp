@@ -3,6 +3,7 @@
 #include "windows/captions.h"
 #include "windows/design.h"
 #include "windows/main_window.h"
+#include "windows/travail.h"
 
 bool FirstAboutPending = false;
 TForm3* Form3 = nullptr;
@@ -39,10 +40,20 @@ void TForm3::FormActivate() {
   if (StartInEnglish) ApplyEnglishCaptions();
 }
 
+namespace {
+
+// The main window comes back only while the work window is not up: a batch runs there, or its log
+// waits to be read, and the main window's list would be stale.
+void ShowMainWindowUnlessWorking() {
+  if (!Form2->isVisible()) Form1->Show();
+}
+
+}  // namespace
+
 void TForm3::Timer1Timer() {
-  Form1->Show();
+  ShowMainWindowUnlessWorking();
   Timer1.SetEnabled(false);
   Hide();
 }
 
-void TForm3::Timer2Timer() { Form1->Show(); }
+void TForm3::Timer2Timer() { ShowMainWindowUnlessWorking(); }

@@ -26,9 +26,23 @@ const std::array<CaptionEntry, 11> CaptionTable{{
 bool StartInEnglish = false;
 bool FrenchShown = true;
 
+namespace {
+
+bool StartsWithEnglishSwitch(const std::vector<std::string>& args) {
+  return !args.empty() && (args.front() == "/E" || args.front() == "/e");
+}
+
+}  // namespace
+
 void ReadCommandLine(const std::vector<std::string>& args) {
   FrenchShown = true;
-  StartInEnglish = !args.empty() && (args.front() == "/E" || args.front() == "/e");
+  StartInEnglish = StartsWithEnglishSwitch(args);
+}
+
+std::optional<std::string> DirectoryArgument(const std::vector<std::string>& args) {
+  const std::size_t at = StartsWithEnglishSwitch(args) ? 1 : 0;
+  if (args.size() <= at || args[at].empty()) return std::nullopt;
+  return args[at];
 }
 
 void WriteCaptions(QWidget& form, CaptionWindow window, CaptionLanguage language) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ extern bool FrenchShown;
 
 // Sets both flags from the arguments the user typed (the program name excluded).
 void ReadCommandLine(const std::vector<std::string>& args);
+
+// The directory to start in, from `filorda [/E] [DIRECTORY]`: the argument after the switch, or
+// the first one without it; none when there is no such argument.
+std::optional<std::string> DirectoryArgument(const std::vector<std::string>& args);
 
 // Writes one column of CaptionTable into the controls of `form`, the window `window`.
 void WriteCaptions(QWidget& form, CaptionWindow window, CaptionLanguage language);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIcon>
 
+#include "platform/ui/display_name.h"
 #include "platform/ui/message_box.h"
 #include "windows/ABout.h"
 #include "windows/captions.h"
@@ -12,6 +13,9 @@
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// Between a label's text and the next control.
+constexpr int kLabelGap = 8;
 
 std::string ToBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
@@ -38,6 +42,7 @@ TForm1::TForm1() : Form(QStringLiteral("Filorda v1.1")) {
   SetTabOrder();
   OnCreate = [this] { Dir_change(); };
   OnActivate = [this] { PrefixChange(); };
+  OnCloseRequest = [this] { BitBtn2Click(); };
 }
 
 void TForm1::CreateDirectoryControls() {
@@ -126,8 +131,13 @@ renumber::RenumberSettings TForm1::Settings() const {
   return settings;
 }
 
+// The directory in full would run under the buttons beside it: it is shortened to the room left,
+// and shown in full as the label's tooltip.
 void TForm1::Dir_change() {
-  Nom_rep->setText(QFile::decodeName(DirectoryListBox1->Directory().c_str()));
+  const QString directory = platform::ui::DisplayName(DirectoryListBox1->Directory());
+  const int room = BitBtn3->x() - kLabelGap - Nom_rep->x();
+  Nom_rep->setText(platform::ui::ShortenDirectory(directory, Nom_rep->fontMetrics(), room));
+  Nom_rep->setToolTip(directory);
   Nom_rep->adjustSize();
 }
 
@@ -135,7 +145,7 @@ void TForm1::ShowExamples() {
   const auto names = renumber::ExampleNames(Settings());
   QLabel* const labels[] = {Exemple1, Exemple2, Exemple3};
   for (std::size_t i = 0; i < names.size(); ++i) {
-    labels[i]->setText(QFile::decodeName(names[i].c_str()));
+    labels[i]->setText(platform::ui::DisplayName(names[i]));
   }
 }
 

@@ -1,10 +1,16 @@
 #include "windows/travail.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <atomic>
+#include <exception>
+#include <thread>
 
-#include "platform/fs/directory.h"
 #include "platform/ui/application.h"
+#include "platform/ui/display_name.h"
 #include "platform/ui/message_box.h"
 #include "renumber_core/batch.h"
 #include "windows/captions.h"
@@ -15,22 +21,63 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-// Rows of the work log at the list box's design item height.
+// Hands each line of the work log on, from the batch's thread, as soon as the batch decides it.
+class LineForwarder final : public renumber::WorkLogWriter {
+ public:
+  explicit LineForwarder(const std::function<void(std::string line)>& append_line)
+      : append_line_(append_line) {}
+  void File(const renumber::FileLine& line) override { append_line_(renumber::LineText(line)); }
+  void Text(std::string_view line) override { append_line_(std::string(line)); }
+
+ private:
+  const std::function<void(std::string line)>& append_line_;
+};
+
+// The one call from the window into the core's batch.
+void RenumberInDirectory(const std::vector<std::string>& names,
+                         const renumber::RenumberSettings& settings,
+                         platform::fs::Directory& directory,
+                         const std::function<void(std::string line)>& append_line) {
+  LineForwarder log(append_line);
+  renumber::RenumberFiles(names, settings, {directory, directory, log});
+}
+
+// Rows of the work log at the list box's design item height, each as wide as the widest line so
+// far, so that the list scrolls sideways to the end of any line.
 class LogLineDelegate final : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit LogLineDelegate(QListView* view) : QStyledItemDelegate(view), view_(*view) {
+    const QAbstractItemModel* model = view->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { Measure(first, last); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { widest_ = 0; });
+  }
 
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return {widest_ + kTextMargins, kItemHeight};
   }
 
  private:
   static constexpr int kItemHeight = 13;
+  // The room the style leaves on each side of an item's text.
+  static constexpr int kTextMargins = 8;
+
+  void Measure(int first, int last) {
+    const QFontMetrics metrics = view_.fontMetrics();
+    for (int row = first; row <= last; ++row) {
+      widest_ = std::max(widest_,
+                         metrics.horizontalAdvance(view_.model()->index(row, 0).data().toString()));
+    }
+  }
+
+  const QListView& view_;
+  int widest_ = 0;
 };
 
 }  // namespace
 
-TForm2::TForm2() : Form(QStringLiteral("Travail")), log_(new WorkLogModel(this)) {
+TForm2::TForm2()
+    : Form(QStringLiteral("Travail")), log_(new WorkLogModel(this)), batch_(RenumberInDirectory) {
   SetBorderStyle(BorderStyle::SingleFixed);
   SetClientSize(380, 141);
   setFont(DesignFont());
@@ -40,20 +87,27 @@ TForm2::TForm2() : Form(QStringLiteral("Travail")), log_(new WorkLogModel(this))
   SetTabOrder();
   OnCreate = [this] { LinkDirectoryLabel(); };
   OnActivate = [this] { FormActivate(); };
+  OnCloseRequest = [this] { CloseRequested(); };
 }
 
 void TForm2::CreateControls() {
   Label1 = Place(new QLabel(this), "Label1", 16, 8, 55, 13);
   // The directory list writes a text as wide as itself at most, and never resizes the label.
   Label2 = Place(new QLabel(QStringLiteral("Label2"), this), "Label2", 80, 8, 281, 13);
+  CreateLog();
+  Icone_a = Place(new platform::ui::AniIcon(this), "Icone_a", 11, 56, 33, 33);
+  BitBtn1 = Place(new QPushButton(this), "BitBtn1", 56, 112, 129, 25);
+  BitBtn2 = Place(new QPushButton(this), "BitBtn2", 224, 112, 137, 25);
+}
+
+void TForm2::CreateLog() {
   Controle = Place(new QListView(this), "Controle", 56, 32, 305, 73);
   Controle->setModel(log_);
   Controle->setItemDelegate(new LogLineDelegate(Controle));
   Controle->setUniformItemSizes(true);
+  Controle->setTextElideMode(Qt::ElideNone);
+  Controle->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   Controle->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Icone_a = Place(new platform::ui::AniIcon(this), "Icone_a", 11, 56, 33, 33);
-  BitBtn1 = Place(new QPushButton(this), "BitBtn1", 56, 112, 129, 25);
-  BitBtn2 = Place(new QPushButton(this), "BitBtn2", 224, 112, 137, 25);
 }
 
 void TForm2::ConnectHandlers() {
@@ -72,34 +126,79 @@ void TForm2::LinkDirectoryLabel() {
   if (Form1 != nullptr) Form1->DirectoryListBox1->SetDirLabel(Label2);
 }
 
+void TForm2::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) batch_due_ = true;
+  Form::showEvent(event);
+}
+
 void TForm2::FormActivate() {
-  log_->Clear();
+  if (!std::exchange(batch_due_, false)) return;
+  EmptyLog();
   Icone_a->SetAnimate(true);
   SetButtonsEnabled(false);
   repaint();
   RunBatch();
   Icone_a->SetAnimate(false);
   SetButtonsEnabled(true);
+  if (close_requested_) BitBtn2Click();
 }
 
-// The log is built apart and handed to the list in one go when the batch ends. A directory that
-// can no longer be opened is reported like any error of the file-system controls.
+// Each run's log starts at its top left, whatever the last run's was scrolled to.
+void TForm2::EmptyLog() {
+  log_->Clear();
+  Controle->scrollToTop();
+  Controle->horizontalScrollBar()->setValue(0);
+}
+
+// A directory that can no longer be opened is reported like any error of the file-system controls.
 void TForm2::RunBatch() {
   try {
     platform::fs::Directory directory(Form1->DirectoryListBox1->Directory());
-    renumber::WorkLog lines;
-    renumber::WorkLogLines writer(lines);
-    renumber::RenumberFiles(Form1->FileListBox1->Items(), Form1->Settings(),
-                            {directory, directory, writer});
-    log_->SetLines(std::move(lines));
+    RunBatchOffThisThread(directory);
   } catch (const platform::fs::DirectoryError& error) {
-    platform::ui::ShowDefaultErrorBox(QFile::decodeName(error.what()));
+    platform::ui::ShowDefaultErrorBox(platform::ui::DisplayName(error.what()));
   }
+}
+
+// The window stays alive while the batch runs: it repaints, the icon plays, the log fills, and a
+// request to close waits for the end. Nothing the batch reads can change meanwhile: its inputs are
+// copies, and the main window stays hidden. The wait handles events until the batch is done, even
+// when the program's loop was told to end meanwhile.
+void TForm2::RunBatchOffThisThread(platform::fs::Directory& directory) {
+  const std::vector<std::string> names = Form1->FileListBox1->Items();
+  const renumber::RenumberSettings settings = Form1->Settings();
+  std::atomic<bool> done = false;
+  std::exception_ptr failure;
+  batch_running_ = true;
+  std::thread worker([&] {
+    try {
+      batch_(names, settings, directory, [this](std::string line) { log_->Post(std::move(line)); });
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+    // Wakes the wait below, should it be waiting for an event.
+    QMetaObject::invokeMethod(log_, &WorkLogModel::TakePosted, Qt::QueuedConnection);
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  worker.join();
+  log_->TakePosted();
+  batch_running_ = false;
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TForm2::SetButtonsEnabled(bool enabled) {
   BitBtn1->setEnabled(enabled);
   BitBtn2->setEnabled(enabled);
+}
+
+// The window manager's close (Alt+F4, its close button) is "&Quitter", once the batch is done.
+void TForm2::CloseRequested() {
+  if (batch_running_) {
+    close_requested_ = true;
+  } else {
+    BitBtn2Click();
+  }
 }
 
 void TForm2::BitBtn1Click() {

@@ -3,13 +3,24 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include "platform/fs/directory.h"
 #include "platform/ui/ani_icon.h"
 #include "platform/ui/form.h"
+#include "renumber_core/naming.h"
 #include "windows/work_log_model.h"
 
-// The work window: runs the batch each time it is shown and lists what the batch did, then lets
-// the user go back for another run or end the program.
+// The batch as the work window runs it, on a thread of its own: the files of the list renamed in
+// the directory, each line of the work log handed to `append_line`, from that thread, as it comes.
+using WorkBatch = std::function<void(
+    const std::vector<std::string>& names, const renumber::RenumberSettings& settings,
+    platform::fs::Directory& directory, const std::function<void(std::string line)>& append_line)>;
+
+// The work window: runs the batch each time the rename button shows it and lists what the batch
+// did, then lets the user go back for another run or end the program.
 class TForm2 final : public platform::ui::Form {
  public:
   TForm2();
@@ -17,6 +28,10 @@ class TForm2 final : public platform::ui::Form {
 
   // The lines the work log shows.
   const renumber::WorkLog& Log() const { return log_->Lines(); }
+  // True from the start of the batch until its last line has reached the log.
+  bool BatchRunning() const { return batch_running_; }
+  // Runs `batch` instead of the renumbering, so that tests can hold the batch at any step.
+  void ReplaceBatch(WorkBatch batch) { batch_ = std::move(batch); }
 
   void FormActivate();
   void BitBtn1Click();
@@ -29,15 +44,27 @@ class TForm2 final : public platform::ui::Form {
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void CreateControls();
+  void CreateLog();
   void ConnectHandlers();
   void SetTabOrder();
   void LinkDirectoryLabel();
+  void EmptyLog();
   void RunBatch();
+  void RunBatchOffThisThread(platform::fs::Directory& directory);
   void SetButtonsEnabled(bool enabled);
+  void CloseRequested();
 
   WorkLogModel* log_;
+  WorkBatch batch_;
+  // Set by each showing, so that the batch runs once for it, however often the focus comes back.
+  bool batch_due_ = false;
+  bool batch_running_ = false;
+  bool close_requested_ = false;
 };
 
 extern TForm2* Form2;

@@ -1,20 +1,57 @@
 #include "windows/work_log_model.h"
 
-#include <QFile>
+#include <utility>
 
-void WorkLogModel::SetLines(renumber::WorkLog lines) {
+#include "platform/ui/display_name.h"
+
+void WorkLogModel::Append(renumber::WorkLog lines) {
+  if (lines.empty()) return;
+  const int first = rowCount();
+  beginInsertRows({}, first, first + static_cast<int>(lines.size()) - 1);
+  if (lines_.empty()) {
+    lines_ = std::move(lines);
+  } else {
+    lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()),
+                  std::make_move_iterator(lines.end()));
+  }
+  endInsertRows();
+}
+
+void WorkLogModel::Clear() {
   beginResetModel();
-  lines_ = std::move(lines);
+  lines_.clear();
   endResetModel();
 }
 
-void WorkLogModel::Clear() { SetLines({}); }
+// However fast lines come, one hand-over at a time is on its way: it takes all that came before it.
+void WorkLogModel::Post(std::string line) {
+  bool hand_over_due = false;
+  {
+    const std::lock_guard lock(posted_mutex_);
+    hand_over_due = posted_.empty();
+    posted_.push_back(std::move(line));
+  }
+  if (hand_over_due)
+    QMetaObject::invokeMethod(this, &WorkLogModel::TakePosted, Qt::QueuedConnection);
+}
+
+void WorkLogModel::TakePosted() {
+  renumber::WorkLog arrived;
+  {
+    const std::lock_guard lock(posted_mutex_);
+    arrived = std::exchange(posted_, {});
+  }
+  Append(std::move(arrived));
+}
 
 int WorkLogModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(lines_.size());
 }
 
 QVariant WorkLogModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-  return QFile::decodeName(lines_[static_cast<std::size_t>(index.row())].c_str());
+  if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) ||
+      !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+    return {};
+  }
+  return platform::ui::DisplayName(lines_[static_cast<std::size_t>(index.row())]);
 }

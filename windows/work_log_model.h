@@ -1,22 +1,33 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <mutex>
+#include <string>
 
 #include "renumber_core/batch.h"
 
-// The work log as a list view shows it: the lines stay bytes and are decoded only when drawn, so
-// that a log of any length is handed over in one go.
+// The work log as a list view shows it: the lines stay bytes and are turned into display text only
+// when drawn. Lines arrive in batches of any size, each batch one insertion.
 class WorkLogModel final : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
   const renumber::WorkLog& Lines() const { return lines_; }
-  void SetLines(renumber::WorkLog lines);
+  void Append(renumber::WorkLog lines);
   void Clear();
 
+  // The one call any thread may make: the line joins the log once this model's thread runs its
+  // event loop again, after the lines posted before it.
+  void Post(std::string line);
+  // Appends at once what was posted and has not arrived yet.
+  void TakePosted();
+
   int rowCount(const QModelIndex& parent = {}) const override;
+  // The line as display text, also as its tooltip, for a line wider than the list.
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
   renumber::WorkLog lines_;
+  std::mutex posted_mutex_;
+  renumber::WorkLog posted_;  // guarded by posted_mutex_
 };

@@ -40,6 +40,10 @@ Application::Application(int& argc, char** argv)
   showings_expiry_.setSingleShot(true);
   showings_expiry_.setInterval(0);
   QObject::connect(&showings_expiry_, &QTimer::timeout, [this] { showings_to_report_.clear(); });
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &system_activation_request_,
+                   [this](Qt::ApplicationState state) {
+                     if (state == Qt::ApplicationActive) had_focus_ = true;
+                   });
   instance_ = this;
 }
 
@@ -64,6 +68,10 @@ int Application::Run() {
   if (main_form_ != nullptr) main_form_->Show();
   if (!loop_ended_) QApplication::exec();
   return 0;
+}
+
+bool Application::FocusInOtherProgram() const {
+  return had_focus_ && QGuiApplication::applicationState() != Qt::ApplicationActive;
 }
 
 void Application::EndLoop() {
@@ -130,7 +138,10 @@ void Application::ActivatedBySystem(Form* form) {
 
 void Application::RequestSystemActivation() {
   awaited_activation_ = nullptr;
-  if (active_form_ == nullptr || QApplication::activeWindow() == active_form_) return;
+  if (active_form_ == nullptr || QApplication::activeWindow() == active_form_ ||
+      FocusInOtherProgram()) {
+    return;
+  }
   active_form_->activateWindow();
   awaited_activation_ = active_form_;
 }

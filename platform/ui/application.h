@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/message_box.h"
+
 class QApplication;
 
 namespace platform::ui {
@@ -37,14 +39,20 @@ class Application final {
 
   // Constructs the form hidden and stores it in `reference` before its OnCreate runs, so that
   // OnCreate can already reach it through the reference. The first form created is the main form.
-  // The application owns its forms and destroys them, latest first, when it goes.
+  // The application owns its forms and destroys them, latest first, when it goes. Errors met while
+  // the form is built are shown once the event loop runs.
   template <class F>
   void CreateForm(F*& reference) {
+    const DefaultErrorBoxesHeld held;
     auto form = std::make_unique<F>();
     reference = form.get();
     Adopt(std::move(form));
     if (reference->OnCreate) reference->OnCreate();
   }
+
+  // True while the keyboard focus is in another program, after it had been in this one: the user
+  // went elsewhere, and the program's showings must not take the focus back.
+  bool FocusInOtherProgram() const;
 
   Form* MainForm() const { return main_form_; }
   Form* ActiveForm() const { return active_form_; }
@@ -96,6 +104,7 @@ class Application final {
   std::vector<Form*> showings_to_report_;
   QTimer showings_expiry_;
   bool loop_ended_ = false;
+  bool had_focus_ = false;
 };
 
 }  // namespace platform::ui

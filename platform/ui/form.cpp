@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -25,9 +27,13 @@ void Form::Show() {
     shown_before_ = true;
   }
   const bool newly_visible = !isVisible();
+  Application& application = Application::Instance();
   show();
-  raise();
-  Application::Instance().ShownByProgram(this, newly_visible);
+  if (!application.FocusInOtherProgram()) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+  }
+  application.ShownByProgram(this, newly_visible);
 }
 
 void Form::Hide() {
@@ -61,10 +67,25 @@ bool Form::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-// A close request from the window manager (Alt+F4, a task-bar menu) closes as the program would.
+// The program decides what closing means; the system's own close would only hide the window.
 void Form::closeEvent(QCloseEvent* event) {
   event->ignore();
-  Close();
+  if (OnCloseRequest) {
+    OnCloseRequest();
+  } else {
+    Close();
+  }
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+  auto* button = qobject_cast<QPushButton*>(focusWidget());
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button != nullptr &&
+      button->isEnabled()) {
+    button->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 // Window flags take effect when the window is next shown: forms set them before their first

@@ -21,9 +21,13 @@ class Form : public QWidget {
   // Runs each time the keyboard focus enters this form from another form of the program (or from
   // none): inside Show, Hide of the active form, or when the user clicks the form.
   std::function<void()> OnActivate;
+  // What a close request from outside the program does (the window manager's close button,
+  // Alt+F4, a task bar's menu); Close when not set.
+  std::function<void()> OnCloseRequest;
 
   // Visible, in front of the program's other forms, and active. Centred on the screen the first
-  // time; later showings keep the position.
+  // time; later showings keep the position. While another program has the keyboard focus, the
+  // form only becomes visible: it neither takes the focus nor covers that program's windows.
   void Show();
   // Invisible; when it was active, the topmost visible form of the program becomes active.
   void Hide();
@@ -38,6 +42,8 @@ class Form : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Enter presses the focused button, as Space does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ApplyWindowFlags();

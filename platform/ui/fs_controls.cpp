@@ -2,13 +2,13 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/fs/directory.h"
@@ -16,6 +16,7 @@
 #include "platform/fs/fs_error.h"
 #include "platform/fs/listing_rules.h"
 #include "platform/fs/path_rules.h"
+#include "platform/ui/display_name.h"
 #include "platform/ui/message_box.h"
 
 namespace platform::ui {
@@ -27,19 +28,23 @@ constexpr int kIndentPerLevel = 10;
 // How far an item is drawn from the left edge, in pixels.
 constexpr int kIndentRole = Qt::UserRole;
 
-QString Decoded(const std::string& bytes) {
-  return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
+// "<directory> : <reason>", as every error box of the program reads.
 void ShowSystemError(const fs::DirectoryError& error) {
-  ShowDefaultErrorBox(QString::fromStdString(fs::ErrorText(error.error())));
+  ShowDefaultErrorBox(DisplayName(error.what()));
 }
 
+// The process's current directory. One that was deleted has no name the system still gives; the
+// shell's PWD says which it was, so that the controls can start from its nearest existing parent.
 std::string CurrentDirectory() {
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);
-  return error ? std::string(1, fs::Separator(fs::kNativePathStyle)) : current.string();
+  if (!error) return current.string();
+  const QByteArray shell_directory = qgetenv("PWD");
+  if (shell_directory.startsWith('/')) return shell_directory.toStdString();
+  return std::string(1, fs::Separator(fs::kNativePathStyle));
 }
+
+std::string start_directory;
 
 // Absolute (relative paths start from `base`), without "." or ".." and without a trailing
 // separator below the root.
@@ -49,6 +54,11 @@ std::string NormalDirectory(const std::string& directory, const std::string& bas
   std::string normal = path.lexically_normal().string();
   while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
   return normal;
+}
+
+std::string StartDirectory() {
+  return start_directory.empty() ? CurrentDirectory()
+                                 : NormalDirectory(start_directory, CurrentDirectory());
 }
 
 [[noreturn]] void ThrowListingError(const std::string& directory, const std::error_code& error) {
@@ -135,7 +145,7 @@ class NameListModel final : public QAbstractListModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return Decoded(names_[static_cast<std::size_t>(index.row())]);
+    return DisplayName(names_[static_cast<std::size_t>(index.row())]);
   }
 
  private:
@@ -154,7 +164,7 @@ class DirectoryModel final : public QAbstractListModel {
     AddAncestorsAndSelf(directory);
     current_row_ = static_cast<int>(rows_.size()) - 1;
     for (const std::string& name : subdirectories) {
-      rows_.push_back({fs::JoinPath(directory, name), Decoded(name), current_row_ + 1});
+      rows_.push_back({fs::JoinPath(directory, name), DisplayName(name), current_row_ + 1});
     }
     endResetModel();
   }
@@ -196,7 +206,7 @@ class DirectoryModel final : public QAbstractListModel {
     int depth = 0;
     for (const std::filesystem::path& part : path) {
       ancestor /= part;
-      rows_.push_back({ancestor.string(), Decoded(part.string()), depth++});
+      rows_.push_back({ancestor.string(), DisplayName(part.string()), depth++});
     }
   }
 
@@ -206,8 +216,10 @@ class DirectoryModel final : public QAbstractListModel {
 
 // ---- FileListBox
 
+void SetStartDirectory(const std::string& directory) { start_directory = directory; }
+
 FileListBox::FileListBox(QWidget* parent)
-    : QListView(parent), directory_(CurrentDirectory()), model_(new NameListModel(this)) {
+    : QListView(parent), directory_(StartDirectory()), model_(new NameListModel(this)) {
   SetUpListView(*this, new ListItemDelegate(this));
   setModel(model_);
   Read();
@@ -229,6 +241,8 @@ void FileListBox::SetMask(const std::string& mask) {
 
 void FileListBox::Update() { Read(); }
 
+void FileListBox::Clear() { model_->SetNames({}); }
+
 const std::vector<std::string>& FileListBox::Items() const { return model_->Names(); }
 
 void FileListBox::SetItemHeight(int height) { ApplyItemHeight(*this, height); }
@@ -238,7 +252,7 @@ void FileListBox::Read() {
   try {
     model_->SetNames(fs::Directory(directory_).List(mask_).files);
   } catch (const fs::DirectoryError& error) {
-    model_->SetNames({});
+    Clear();
     ShowSystemError(error);
   }
 }
@@ -246,11 +260,11 @@ void FileListBox::Read() {
 // ---- DirectoryListBox
 
 DirectoryListBox::DirectoryListBox(QWidget* parent)
-    : QListView(parent), directory_(CurrentDirectory()), model_(new DirectoryModel(this)) {
+    : QListView(parent), directory_(StartDirectory()), model_(new DirectoryModel(this)) {
   SetUpListView(*this, new ListItemDelegate(this));
   setModel(model_);
   connect(this, &QListView::doubleClicked, this, &DirectoryListBox::EnterRow);
-  Enter(directory_);
+  EnterNearest(directory_);
 }
 
 DirectoryListBox::~DirectoryListBox() = default;
@@ -273,7 +287,11 @@ void DirectoryListBox::SetDirLabel(QLabel* label) {
 }
 
 void DirectoryListBox::Update() {
-  if (Enter(directory_)) RunChangeSteps();
+  if (Enter(directory_)) {
+    RunChangeSteps();
+  } else if (file_list_ != nullptr) {
+    file_list_->Clear();
+  }
 }
 
 void DirectoryListBox::SetItemHeight(int height) { ApplyItemHeight(*this, height); }
@@ -287,18 +305,39 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-// Reads `directory` and shows it; false (after the error box) when it cannot be read.
+// Reads `directory` and shows it; throws DirectoryError, changing nothing, when it cannot be read.
+void DirectoryListBox::Read(const std::string& directory) {
+  std::vector<std::string> subdirectories = Subdirectories(directory);
+  directory_ = directory;
+  model_->SetDirectory(directory_, subdirectories);
+  setCurrentIndex(model_->index(model_->CurrentRow()));
+}
+
+// False, after the error box, when the directory cannot be read.
 bool DirectoryListBox::Enter(const std::string& directory) {
   try {
-    std::vector<std::string> subdirectories = Subdirectories(directory);
-    directory_ = directory;
-    model_->SetDirectory(directory_, subdirectories);
-    setCurrentIndex(model_->index(model_->CurrentRow()));
+    Read(directory);
     return true;
   } catch (const fs::DirectoryError& error) {
     ShowSystemError(error);
     return false;
   }
+}
+
+// A start directory that cannot be listed, or that was deleted, leaves the user nowhere: the list
+// starts in its nearest ancestor that can be, and says why.
+void DirectoryListBox::EnterNearest(const std::string& directory) {
+  std::optional<fs::DirectoryError> first_error;
+  for (std::filesystem::path place(directory);; place = place.parent_path()) {
+    try {
+      Read(place.string());
+      break;
+    } catch (const fs::DirectoryError& error) {
+      if (!first_error) first_error = error;
+    }
+    if (place == place.parent_path()) break;
+  }
+  if (first_error) ShowSystemError(*first_error);
 }
 
 void DirectoryListBox::EnterRow(const QModelIndex& index) {
@@ -320,7 +359,8 @@ void DirectoryListBox::RunChangeSteps() {
 
 void DirectoryListBox::WriteDirLabel() {
   if (dir_label_ == nullptr) return;
-  dir_label_->setText(ShortenDirectory(Decoded(directory_), dir_label_->fontMetrics(), width()));
+  dir_label_->setText(
+      ShortenDirectory(DisplayName(directory_), dir_label_->fontMetrics(), width()));
 }
 
 // ---- DriveComboBox
@@ -329,7 +369,7 @@ DriveComboBox::DriveComboBox(QWidget* parent) : DriveComboBox(fs::ListDrives(), 
 
 DriveComboBox::DriveComboBox(const std::vector<std::string>& drives, QWidget* parent)
     : QComboBox(parent), drives_(drives) {
-  for (const std::string& drive : drives_) addItem(Decoded(drive));
+  for (const std::string& drive : drives_) addItem(DisplayName(drive));
   connect(this, &QComboBox::activated, this, &DriveComboBox::Choose);
 }
 

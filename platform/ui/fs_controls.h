@@ -15,12 +15,16 @@ namespace platform::ui {
 class NameListModel;
 class DirectoryModel;
 
+// Where the file-system controls created from now on start: `directory` (relative to the current
+// directory), or the process's current directory when empty, as it is until set.
+void SetStartDirectory(const std::string& directory);
+
 // The files of one directory under a mask, as a snapshot: read when created, when the directory
 // changes, when the mask changes its text, and on Update. Names stay the bytes the system gave;
 // only the screen shows them decoded.
 class FileListBox final : public QListView {
  public:
-  // Starts in the process's current directory with the mask "*.*".
+  // Starts in the start directory with the mask "*.*".
   explicit FileListBox(QWidget* parent = nullptr);
   ~FileListBox() override;
 
@@ -30,6 +34,8 @@ class FileListBox final : public QListView {
   // Reads again only when the text differs from the current mask, byte for byte.
   void SetMask(const std::string& mask);
   void Update();
+  // Lists nothing, until the next reading.
+  void Clear();
 
   const std::vector<std::string>& Items() const;
   std::size_t Count() const { return Items().size(); }
@@ -53,7 +59,8 @@ class DirectoryListBox final : public QListView {
   Q_OBJECT
 
  public:
-  // Starts in the process's current directory.
+  // Starts in the start directory, or in its nearest ancestor that can be listed, after the error
+  // box that says why.
   explicit DirectoryListBox(QWidget* parent = nullptr);
   ~DirectoryListBox() override;
 
@@ -62,7 +69,8 @@ class DirectoryListBox final : public QListView {
   void SetFileList(FileListBox* file_list);
   // Writes the current directory into the label at once, and after every change.
   void SetDirLabel(QLabel* label);
-  // Reads the directory and the linked file list again, then runs the change steps.
+  // Reads the directory and the linked file list again, then runs the change steps. When the
+  // directory can no longer be read, the file list is emptied and the directory kept.
   void Update();
   void SetItemHeight(int height);
 
@@ -76,7 +84,9 @@ class DirectoryListBox final : public QListView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void Read(const std::string& directory);
   bool Enter(const std::string& directory);
+  void EnterNearest(const std::string& directory);
   void EnterRow(const QModelIndex& index);
   void RunChangeSteps();
   void WriteDirLabel();

@@ -3,12 +3,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
+#include <utility>
 
 namespace platform::ui {
 
 namespace {
 
 MessageBoxRecorder* recorder = nullptr;
+int holders = 0;
+QStringList held_texts;
+
+void ShowHeldBoxes() {
+  // A box shown here may come back to this point through its own loop: take the texts first.
+  const QStringList texts = std::exchange(held_texts, {});
+  for (const QString& text : texts) ShowDefaultErrorBox(text);
+}
 
 }  // namespace
 
@@ -30,7 +40,19 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
   }
 }
 
-void ShowDefaultErrorBox(const QString& text) { ShowErrorBox(QApplication::activeWindow(), text); }
+void ShowDefaultErrorBox(const QString& text) {
+  if (holders > 0) {
+    if (!held_texts.contains(text)) held_texts << text;
+    return;
+  }
+  ShowErrorBox(QApplication::activeWindow(), text);
+}
+
+DefaultErrorBoxesHeld::DefaultErrorBoxesHeld() { ++holders; }
+
+DefaultErrorBoxesHeld::~DefaultErrorBoxesHeld() {
+  if (--holders == 0 && !held_texts.isEmpty()) QTimer::singleShot(0, ShowHeldBoxes);
+}
 
 MessageBoxRecorder::MessageBoxRecorder() : outer_(recorder) { recorder = this; }
 

@@ -1,38 +1,65 @@
 #!/bin/bash
-# Uses the real filorda binary as a person would: starts a virtual X server, runs the program in a
-# directory of three files, types and clicks, and checks what happens on disk and on screen.
-# Usage: as_a_person.sh rename|about|empty FILORDA SCREENSHOT_DIR
+# Uses the real filorda binary as a person would: starts a virtual X server (with a window manager
+# and another program where the scenario needs them), runs the program in a directory of files,
+# types and clicks, and checks what happens on disk and on screen.
+# Usage: as_a_person.sh SCENARIO FILORDA SCREENSHOT_DIR
+#   rename about empty         the main road, the About window, an empty directory
+#   slow                       a batch slowed to 25 ms a rename: the window lives meanwhile
+#   close                      the window manager's close on each window
+#   focus                      the program beside another one that has the keyboard
+#   start_places               a start directory that cannot be listed, one that was deleted
+#   open_folder                the desktop entry's command line, and /E DIRECTORY
 # With KEEP_WORK=1 the temporary directory and the program's log are kept for a look afterwards.
+# With FILORDA_E2E_LOG_DURING_BATCH=1 the slow scenario also checks that the log shows lines
+# before the batch ends (once the batch hands over its lines as it renames).
 set -u
 
 fail() {
   echo "FAIL: $*" >&2
+  [ -s "${work:-/nonexistent}/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
   exit 1
 }
-
-for tool in Xvfb xdotool import convert xdpyinfo xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed; the desktop scenarios need Xvfb, xdotool, imagemagick and x11-utils"
-    exit 77
-  fi
-done
 
 scenario=$1
 filorda=$(realpath "$2")
 screenshots=$3
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+needed=(Xvfb xdotool import convert compare xdpyinfo xprop xwininfo)
+case "$scenario" in
+  slow) needed+=(openbox wmctrl strace) ;;
+  close) needed+=(openbox wmctrl) ;;
+  focus) needed+=(openbox xev) ;;
+  start_places) needed+=(setpriv) ;;
+esac
+for tool in "${needed[@]}"; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed; scenario $scenario needs ${needed[*]}" \
+      "(Debian: xvfb xdotool imagemagick x11-utils openbox wmctrl strace util-linux)"
+    exit 77
+  fi
+done
+
 work=$(mktemp -d)
 server_pid=
+manager_pid=
 program_pid=
+other_pid=
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  local pid
+  for pid in "$program_pid" "$other_pid" "$manager_pid" "$server_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
   [ -n "${KEEP_WORK:-}" ] && echo "work dir kept: $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
 # The server picks a free display itself, so that scenarios running side by side never share one.
+# It does not reset when its last client goes (xdpyinfo below): a reset refuses the program that
+# connects just then.
 start_server() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
   server_pid=$!
   local tries
   for tries in $(seq 200); do
@@ -46,9 +73,32 @@ start_server() {
   fail "no virtual X server could be started: $(cat "$work/xvfb.log")"
 }
 
-# Waits until a visible window of exactly this name exists and prints its id.
+# A window manager, for the scenarios where closing, focus or stacking matter.
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  manager_pid=$!
+  local tries
+  for tries in $(seq 200); do
+    wmctrl -m >/dev/null 2>&1 && return 0
+    kill -0 "$manager_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  fail "the window manager did not start: $(cat "$work/openbox.log")"
+}
+
+# Waits until a visible window of exactly this name exists and prints its id. Fails at once when the
+# program is gone, and after 20 s when it shows nothing.
 wait_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+  local tries id
+  for tries in $(seq 400); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
+      fail "the program ended before a window \"$1\" showed"
+    fi
+    sleep 0.05
+  done
+  fail "no window \"$1\" showed within 20 s (is the program using the X11 display $DISPLAY?)"
 }
 
 window_size() {
@@ -80,8 +130,10 @@ screenshot_changed() {
 screenshot() {
   mkdir -p "$screenshots"
   local file="$screenshots/$2.png" area tries
-  area=$(xdotool getwindowgeometry --shell "$1" |
-    awk -F= '{v[$1]=$2} END {print v["WIDTH"] "x" v["HEIGHT"] "+" v["X"] "+" v["Y"]}')
+  # The position on the screen, also under a window manager that puts the window into its frame.
+  area=$(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
+    /Width/ {w=$2} /Height/ {h=$2} END {gsub(/ /, "", x); gsub(/ /, "", y); gsub(/ /, "", w);
+    gsub(/ /, "", h); print w "x" h "+" x "+" y}')
   for tries in $(seq 100); do
     import -window root -crop "$area" "$file" || fail "no screenshot $2"
     [ "$(convert "$file" -format '%[max]' info:)" != 0 ] && return 0
@@ -97,15 +149,23 @@ make_photos() {
   printf 'three' >"$work/Photos/c.jpg"
 }
 
+# The directory list starts at the current directory.
 start_program() {
-  # The directory list starts at the current directory.
-  (cd "$work/Photos" && exec "$filorda" "$@") >"$work/program.log" 2>&1 &
+  start_program_in "$work/Photos" "$filorda" "$@"
+}
+
+# Runs the command in the directory on this X server, whatever the session around the test is (a
+# Wayland session, another platform chosen in the environment).
+start_program_in() {
+  local directory=$1
+  shift
+  (cd "$directory" && exec env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@") >"$work/program.log" 2>&1 &
   program_pid=$!
 }
 
 wait_exit_code() {
   local tries
-  for tries in $(seq 200); do
+  for tries in $(seq "${1:-200}"); do
     if ! kill -0 "$program_pid" 2>/dev/null; then
       wait "$program_pid"
       local code=$?
@@ -118,18 +178,41 @@ wait_exit_code() {
 }
 
 expect_files() {
-  local name
+  expect_files_in "$work/Photos" "$@"
+}
+
+expect_files_in() {
+  local directory=$1 name
+  shift
   for name in "$@"; do
-    [ -e "$work/Photos/$name" ] || fail "$name was not made; the directory holds: $(ls "$work/Photos")"
+    [ -e "$directory/$name" ] || fail "$name was not made; $directory holds: $(ls "$directory")"
   done
+}
+
+expect_exit_code_zero() {
+  wait_exit_code "${2:-200}"
+  local code=$?
+  [ "$code" -eq 0 ] || fail "$1 ended the program with code $code"
+}
+
+# The _MOTIF_WM_HINTS functions a window asks the window manager for: neither close (0x20),
+# minimise (0x8) nor maximise (0x10), as the windows have no such caption buttons.
+expect_no_caption_button_functions() {
+  local hints functions
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS)
+  functions=$(echo "$hints" | sed -n 's/.*= *\(0x[0-9a-f]*\), *\(0x[0-9a-f]*\).*/\1 \2/p')
+  read -r flags value <<<"$functions"
+  [ -n "$flags" ] || fail "window $2 has no _MOTIF_WM_HINTS: $hints"
+  # Without the functions flag (0x1) every function is offered.
+  [ $((flags & 1)) -eq 1 ] && [ $((value & 0x39)) -eq 0 ] ||
+    fail "window $2 offers caption button functions: $hints"
 }
 
 # Waits until the main window is shown alone, after the About window's first second, and has the
 # keyboard focus.
 wait_main_window() {
   local main
-  main=$(wait_window "Filorda v1.1")
-  [ -n "$main" ] || fail "the main window never showed"
+  main=$(wait_window "Filorda v1.1") || exit 1
   wait_gone "About"
   xdotool windowfocus --sync "$main"
   echo "$main"
@@ -137,9 +220,7 @@ wait_main_window() {
 
 click_exit_button() {
   xdotool mousemove --window "$1" 428 20 click 1
-  wait_exit_code
-  local code=$?
-  [ "$code" -eq 0 ] || fail "the exit button ended the program with code $code"
+  expect_exit_code_zero "the exit button"
 }
 
 rename_scenario() {
@@ -155,15 +236,12 @@ rename_scenario() {
   screenshot_changed "$main" main-window before-typing
   xdotool key --clearmodifiers alt+r
   local travail
-  travail=$(wait_window "Travail") || fail "the work window never showed"
-  [ -n "$travail" ] || fail "the work window never showed"
+  travail=$(wait_window "Travail") || exit 1
   expect_files PHOTO1.txt PHOTO2.gif PHOTO3.jpg
   screenshot "$travail" work-window
   xdotool windowfocus --sync "$travail"
   xdotool key --clearmodifiers alt+q
-  wait_exit_code
-  local code=$?
-  [ "$code" -eq 0 ] || fail "\"&Quitter\" ended the program with code $code"
+  expect_exit_code_zero "\"&Quitter\""
 }
 
 # Watches from the program's start which of its windows the screen shows first: the About window
@@ -184,7 +262,7 @@ about_scenario() {
   shown=$(first_shown)
   [ "$shown" = "About" ] || fail "the screen first showed \"$shown\", not the About window alone"
   local about
-  about=$(wait_window "About")
+  about=$(wait_window "About") || exit 1
   [ "$(window_size "$about")" = "329x140" ] || fail "the About window is $(window_size "$about")"
   xprop -id "$about" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x1, 0x0' ||
     fail "the About window has a frame: $(xprop -id "$about" _MOTIF_WM_HINTS)"
@@ -196,6 +274,16 @@ about_scenario() {
   expect_files a.txt b.gif c.jpg
 }
 
+# Waits for the error box, saves its screenshot under this name, and answers it with Enter.
+answer_error_box() {
+  local box
+  box=$(wait_window "Erreur") || exit 1
+  screenshot "$box" "$1"
+  xdotool windowfocus --sync "$box"
+  xdotool key --clearmodifiers Return
+  wait_gone "Erreur"
+}
+
 # A directory without files: the rename button answers with the error box, Enter closes it, and
 # the main window stays.
 empty_scenario() {
@@ -204,15 +292,183 @@ empty_scenario() {
   local main
   main=$(wait_main_window) || exit 1
   xdotool key --clearmodifiers alt+r
-  local box
-  box=$(wait_window "Erreur")
-  [ -n "$box" ] || fail "no error box for an empty directory"
-  screenshot "$box" empty-directory-box
-  xdotool key --clearmodifiers Return
-  wait_gone "Erreur"
+  answer_error_box empty-directory-box
   xdotool search --onlyvisible --name "^Travail\$" >/dev/null && fail "the work window opened"
   xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null || fail "the main window went"
   click_exit_button "$main"
+}
+
+# How many files of the directory bear a new name.
+renamed_count() {
+  find "$1" -maxdepth 1 -name 'DATA*' | wc -l
+}
+
+# A batch on a slow medium: every rename takes 25 ms (strace delays the system call), 160 files.
+# While it runs the work window lives: its icon plays (screenshots differ), the main window stays
+# hidden, and a close request waits for the end; then the program stops with every file renamed.
+slow_scenario() {
+  mkdir "$work/Photos"
+  local file
+  for file in $(seq -w 1 160); do printf 'x' >"$work/Photos/photo-$file.jpg"; done
+  start_window_manager
+  start_program_in "$work/Photos" strace -f -qq --seccomp-bpf -o "$work/strace.log" \
+    -e trace=renameat2 -e inject=renameat2:delay_enter=25000 "$filorda"
+  local main travail
+  main=$(wait_main_window) || exit 1
+  xdotool key --clearmodifiers alt+r
+  travail=$(wait_window "Travail") || exit 1
+  local shot=0 changed=0 lines_seen=0 previous="" count
+  while [ "$(renamed_count "$work/Photos")" -lt 120 ] && [ "$shot" -lt 40 ]; do
+    shot=$((shot + 1))
+    screenshot "$travail" "slow-batch-$shot"
+    count=$(renamed_count "$work/Photos")
+    [ "$count" -lt 160 ] || break
+    xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null &&
+      fail "the main window showed during the batch"
+    if [ -n "$previous" ] &&
+      [ "$(compare -metric AE "$screenshots/$previous.png" "$screenshots/slow-batch-$shot.png" null: 2>&1)" != 0 ]; then
+      changed=$((changed + 1))
+    fi
+    # The log, 56,32 to 361,105 in the window: anything darker than its white background is text.
+    [ "$(convert "$screenshots/slow-batch-$shot.png" +repage -crop 300x70+58+34 -negate -format '%[max]' info:)" != 0 ] &&
+      lines_seen=$((lines_seen + 1))
+    previous=slow-batch-$shot
+    sleep 0.2
+  done
+  [ "$shot" -ge 3 ] || fail "the batch was over before the window could be watched ($shot screenshots)"
+  [ "$changed" -ge 2 ] || fail "the work window did not change during the batch ($changed changes in $shot screenshots)"
+  echo "during the batch: $shot screenshots, $changed changes, log lines seen in $lines_seen"
+  if [ -n "${FILORDA_E2E_LOG_DURING_BATCH:-}" ]; then
+    [ "$lines_seen" -ge 1 ] || fail "the log showed no line before the batch ended"
+  else
+    echo "log lines during the batch: not checked (FILORDA_E2E_LOG_DURING_BATCH is not set)"
+  fi
+  # The window manager's close while the batch runs: the window stays until the batch is done.
+  [ "$(renamed_count "$work/Photos")" -lt 160 ] || fail "the batch ended before the close request"
+  wmctrl -c "Travail"
+  sleep 0.3
+  [ "$(renamed_count "$work/Photos")" -lt 160 ] &&
+    { xdotool search --onlyvisible --name "^Travail\$" >/dev/null || fail "the work window went before the batch ended"; }
+  expect_exit_code_zero "a close request during the batch" 600
+  [ "$(renamed_count "$work/Photos")" -eq 160 ] ||
+    fail "the batch was cut short: $(renamed_count "$work/Photos") of 160 files renamed"
+}
+
+# The window manager's close on each window: no window offers it, and when it comes all the same
+# (wmctrl -c, Alt+F4) it ends the program as the program's own buttons do, never leaving it running
+# without a window.
+close_scenario() {
+  make_photos
+  start_window_manager
+  start_program
+  local main travail
+  main=$(wait_main_window) || exit 1
+  expect_no_caption_button_functions "$main" "Filorda v1.1"
+  wmctrl -c "Filorda v1.1"
+  expect_exit_code_zero "closing the main window"
+  expect_files a.txt b.gif c.jpg
+
+  start_program
+  main=$(wait_main_window) || exit 1
+  xdotool key --clearmodifiers alt+r
+  travail=$(wait_window "Travail") || exit 1
+  expect_files DATA1.txt DATA2.gif DATA3.jpg
+  expect_no_caption_button_functions "$travail" "Travail"
+  screenshot "$travail" work-window-under-openbox
+  xdotool windowfocus --sync "$travail"
+  xdotool key --clearmodifiers alt+F4
+  expect_exit_code_zero "Alt+F4 on the work window"
+}
+
+# Another program has the keyboard while the About window's Timer2 brings the main window forward
+# every 500 ms: every key typed reaches that program, and the main window's settings are untouched.
+focus_scenario() {
+  make_photos
+  start_window_manager
+  start_program
+  local main other
+  main=$(wait_main_window) || exit 1
+  xev -name "Another program" -geometry 400x300+0+0 >"$work/xev.log" 2>&1 &
+  other_pid=$!
+  other=$(wait_window "Another program") || exit 1
+  xdotool windowactivate --sync "$other"
+  local typed=abcdefghijklmnopqrstuvwxyz
+  xdotool type --delay 80 "$typed"
+  sleep 0.6
+  screenshot_root beside-another-program
+  [ "$(xdotool getactivewindow)" = "$other" ] ||
+    fail "the keyboard went to $(xdotool getactivewindow getwindowname) while the other program was typed into"
+  local received
+  received=$(grep -o 'keysym 0x[0-9a-f]*, [a-z])' "$work/xev.log" | sed 's/.*, \(.\))/\1/' | uniq | tr -d '\n')
+  [ "$received" = "$typed" ] || fail "the other program received \"$received\" of \"$typed\""
+  # Had a key reached the main window, its prefix or its directory would show it.
+  xdotool windowactivate --sync "$main"
+  xdotool key --clearmodifiers alt+r
+  wait_window "Travail" >/dev/null || exit 1
+  expect_files DATA1.txt DATA2.gif DATA3.jpg
+}
+
+# Saves the whole screen as PNG.
+screenshot_root() {
+  mkdir -p "$screenshots"
+  import -window root "$screenshots/$1.png" || fail "no screenshot $1"
+}
+
+# Started where it may enter but not list (an ordinary user in a directory with mode 311), and
+# started in a directory deleted meanwhile: a box says why, the program starts in the nearest
+# parent it can list and works from there.
+start_places_scenario() {
+  # An ordinary user needs to reach the program and the directories.
+  chmod 755 "$work"
+  cp "$filorda" "$work/filorda"
+  mkdir -p "$work/shared/locked"
+  chmod 311 "$work/shared/locked"
+  start_program_in "$work/shared/locked" setpriv --reuid=65534 --regid=65534 --clear-groups \
+    env HOME="$work/shared" "$work/filorda"
+  local main
+  answer_error_box unlistable-start-box
+  main=$(wait_main_window) || exit 1
+  screenshot "$main" unlistable-start-main-window
+  click_exit_button "$main"
+
+  make_photos
+  mkdir "$work/Photos/gone"
+  start_program_in "$work/Photos/gone" sh -c 'rmdir "$PWD" && exec "$0"' "$filorda"
+  answer_error_box deleted-start-box
+  main=$(wait_main_window) || exit 1
+  xdotool key --clearmodifiers alt+r
+  wait_window "Travail" >/dev/null || exit 1
+  expect_files DATA1.txt DATA2.gif DATA3.jpg
+}
+
+# A file manager's "Open with": the desktop entry's command with the folder for %f, started
+# elsewhere; then "filorda /E DIRECTORY" starts in English in that directory.
+open_folder_scenario() {
+  make_photos
+  local command
+  command=$(sed -n 's/^Exec=//p' "$source_dir/assets/filorda.desktop")
+  [[ "$command" == "filorda %f" ]] || fail "the desktop entry runs \"$command\", not \"filorda %f\""
+  start_program_in / "$filorda" "$work/Photos"
+  local main travail
+  main=$(wait_main_window) || exit 1
+  xdotool key --clearmodifiers alt+r
+  travail=$(wait_window "Travail") || exit 1
+  expect_files DATA1.txt DATA2.gif DATA3.jpg
+  xdotool windowfocus --sync "$travail"
+  xdotool key --clearmodifiers alt+q
+  expect_exit_code_zero "\"&Quitter\""
+
+  mkdir "$work/Others"
+  printf 'x' >"$work/Others/z.png"
+  start_program_in / "$filorda" /E "$work/Others"
+  main=$(wait_main_window) || exit 1
+  xdotool key --clearmodifiers alt+r
+  travail=$(wait_window "Travail") || exit 1
+  expect_files_in "$work/Others" DATA1.png
+  screenshot "$travail" work-window-english
+  xdotool windowfocus --sync "$travail"
+  xdotool key --clearmodifiers alt+e
+  expect_exit_code_zero "\"&Exit\""
 }
 
 start_server
@@ -220,6 +476,11 @@ case "$scenario" in
   rename) rename_scenario ;;
   about) about_scenario ;;
   empty) empty_scenario ;;
+  slow) slow_scenario ;;
+  close) close_scenario ;;
+  focus) focus_scenario ;;
+  start_places) start_places_scenario ;;
+  open_folder) open_folder_scenario ;;
   *) fail "unknown scenario $scenario" ;;
 esac
 echo "PASS: $scenario"

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -120,6 +121,16 @@ TEST_F(ApplicationTest, TheWindowManagersCloseRequestClosesAsTheProgramWould) {
   EXPECT_FALSE(other.isVisible());
   main_form->close();
   EXPECT_EQ(application_.Run(), 0) << "the loop has ended already";
+}
+
+TEST_F(ApplicationTest, ACloseRequestDoesWhatTheFormSaysInsteadOfHiding) {
+  CountingForm form(QStringLiteral("Form"));
+  int requests = 0;
+  form.OnCloseRequest = [&] { ++requests; };
+  form.Show();
+  form.close();
+  EXPECT_EQ(requests, 1);
+  EXPECT_TRUE(form.isVisible());
 }
 
 // Buffered output written just before must reach its file although the program stops at once.
@@ -241,6 +252,37 @@ TEST_F(FormTest, AModalBoxClosingIsNotAnActivation) {
   ASSERT_TRUE(SystemActivated(form));
   EXPECT_EQ(form.activations, 1);
 }
+
+struct KeyCase {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  int clicks;
+};
+
+class FormKeys : public WithApplication, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(FormKeys, EnterPressesTheFocusedButtonAsSpaceDoes) {
+  CountingForm form(QStringLiteral("Form"));
+  auto* button = new QPushButton(QStringLiteral("&Quitter"), &form);
+  auto* other = new QPushButton(QStringLiteral("&Recommencer"), &form);
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  QObject::connect(other, &QPushButton::clicked, [&] { clicks += 100; });
+  form.Show();
+  ASSERT_TRUE(SystemActivated(form));
+  button->setFocus();
+  QTest::keyClick(button, GetParam().key, GetParam().modifiers);
+  EXPECT_EQ(clicks, GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, FormKeys,
+    testing::Values(KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, 1},
+                    KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, 1},
+                    KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, 1},
+                    KeyCase{"ControlReturn", Qt::Key_Return, Qt::ControlModifier, 0}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, CentredOnTheFirstShowingOnly) {
   CountingForm form(QStringLiteral("Form"));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -17,6 +18,8 @@ namespace platform::ui {
 namespace {
 
 using Names = std::vector<std::string>;
+
+QString Shown(const std::string& bytes) { return QString::fromUtf8(bytes); }
 
 // A temporary directory to fill with files and subdirectories, named by their bytes.
 class TestDirectory {
@@ -106,11 +109,28 @@ TEST_F(FileListBoxTest, KeepsNamesAsBytesAndShowsThemDecoded) {
   EXPECT_EQ(list_.model()->index(1, 0).data().toString(), QStringLiteral("été.txt"));
 }
 
+// Anyone who can write in a directory chooses its names: each stays one row, its controls seen.
+TEST_F(FileListBoxTest, NamesWithControlCharactersStayOneRowEachWithTheirControlsVisible) {
+  TestDirectory other;
+  const Names names = {"a\x1B]0;PWNED\x07.txt", "b\nfake ==> line.txt", "c\rd\te.txt"};
+  for (const std::string& name : names) other.CreateFile(name);
+  list_.SetDirectory(other.Path());
+  ASSERT_EQ(list_.Items(), names);
+  ASSERT_EQ(list_.model()->rowCount(), 3);
+  const QStringList shown = {QStringLiteral("a␛]0;PWNED␇.txt"),
+                             QStringLiteral("b␊fake ==> line.txt"), QStringLiteral("c␍d␉e.txt")};
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(list_.model()->index(row, 0).data().toString(), shown[row]);
+    EXPECT_EQ(list_.sizeHintForRow(row), list_.sizeHintForRow(0));
+  }
+}
+
 TEST_F(FileListBoxTest, AVanishedDirectoryListsNothingAndSaysWhy) {
   MessageBoxRecorder boxes;
   list_.SetDirectory(directory_.PathOf("gone"));
   EXPECT_EQ(list_.Count(), 0u);
-  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  EXPECT_EQ(boxes.Texts(),
+            QStringList{Shown(directory_.PathOf("gone") + " : Fichier introuvable")});
 }
 
 TEST_F(FileListBoxTest, ItemsHaveTheHeightSet) {
@@ -232,12 +252,20 @@ TEST_F(DirectoryListBoxTest, AVanishedDirectoryShowsTheErrorAndKeepsThePreviousO
   std::filesystem::remove(gone);
   MessageBoxRecorder boxes;
   dir_list_.SetDirectory(gone);
-  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(gone + " : Fichier introuvable")});
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes().front().title, QStringLiteral("Erreur"));
   EXPECT_EQ(dir_list_.Directory(), directory_.Path());
   EXPECT_EQ(file_list_.Directory(), directory_.Path());
   EXPECT_TRUE(changes_.empty());
+}
+
+// The box names the directory as the lists do: its control characters visible, on one line.
+TEST_F(DirectoryListBoxTest, TheErrorBoxShowsTheDirectorysControlCharactersVisibly) {
+  MessageBoxRecorder boxes;
+  dir_list_.SetDirectory(directory_.PathOf("gone\x1B[2J\nnext"));
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(directory_.Path()) +
+                                       QStringLiteral("/gone␛[2J␊next : Fichier introuvable")});
 }
 
 TEST_F(DirectoryListBoxTest, AFileIsNoDirectoryToEnter) {
@@ -258,14 +286,52 @@ TEST_F(DirectoryListBoxTest, UpdateReadsAgainAndRunsTheChangeSteps) {
 
 TEST_F(DirectoryListBoxTest, UpdateOfAVanishedDirectorySaysWhy) {
   const std::string gamma = directory_.PathOf("gamma");
+  std::ofstream(gamma + "/in-gamma.txt") << "x";
   dir_list_.SetDirectory(gamma);
+  ASSERT_EQ(file_list_.Items(), Names{"in-gamma.txt"});
   changes_.clear();
   std::filesystem::remove_all(gamma);
   MessageBoxRecorder boxes;
   dir_list_.Update();
-  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(gamma + " : Fichier introuvable")});
   EXPECT_EQ(dir_list_.Directory(), gamma);
   EXPECT_TRUE(changes_.empty());
+  EXPECT_EQ(file_list_.Count(), 0u) << "the names of a directory gone are gone too";
+}
+
+// Started from a shell whose directory was deleted meanwhile (mkdir x; cd x; rmdir ../x): nothing
+// can be listed there, and the system no longer names it.
+TEST(StartDirectoryTest, ADeletedCurrentDirectoryStartsInItsNearestParentAndSaysWhy) {
+  TestDirectory directory;
+  const std::string gone = directory.CreateDir("gone");
+  const std::filesystem::path back = std::filesystem::current_path();
+  const QByteArray shell_directory = qgetenv("PWD");
+  const auto restore = qScopeGuard([&] {
+    std::filesystem::current_path(back);
+    qputenv("PWD", shell_directory);
+  });
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  qputenv("PWD", QByteArray::fromStdString(gone));
+
+  MessageBoxRecorder boxes;
+  const DirectoryListBox list;
+
+  EXPECT_EQ(list.Directory(), directory.Path());
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(gone + " : Fichier introuvable")});
+}
+
+TEST(StartDirectoryTest, TheStartDirectoryGivenIsWhereNewControlsStart) {
+  TestDirectory directory;
+  directory.CreateFile("a.txt");
+  const auto restore = qScopeGuard([] { SetStartDirectory(""); });
+  SetStartDirectory(directory.Path());
+  const DirectoryListBox dir_list;
+  const FileListBox file_list;
+  EXPECT_EQ(dir_list.Directory(), directory.Path());
+  EXPECT_EQ(file_list.Items(), Names{"a.txt"});
+  SetStartDirectory("");
+  EXPECT_EQ(DirectoryListBox().Directory(), std::filesystem::current_path().string());
 }
 
 class DriveComboBoxTest : public DirectoryListBoxTest {
@@ -298,7 +364,7 @@ TEST_F(DriveComboBoxTest, ADriveThatCannotBeEnteredKeepsTheDirectory) {
   std::filesystem::remove(gone);
   MessageBoxRecorder boxes;
   emit drives.activated(1);
-  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Fichier introuvable")});
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(gone + " : Fichier introuvable")});
   EXPECT_EQ(dir_list_.Directory(), directory_.Path());
   EXPECT_EQ(drives.currentIndex(), 0);
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
@@ -18,6 +19,7 @@ struct CommandLineCase {
   const char* name;
   std::vector<std::string> args;
   bool english;
+  std::optional<std::string> directory;
 };
 
 class ReadCommandLineTest : public testing::TestWithParam<CommandLineCase> {};
@@ -31,20 +33,24 @@ TEST_P(ReadCommandLineTest, StartsInEnglishOnlyForSlashEFirst) {
   EXPECT_TRUE(FrenchShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, ReadCommandLineTest,
-                         testing::Values(CommandLineCase{"SlashUpperE", {"/E"}, true},
-                                         CommandLineCase{"SlashLowerE", {"/e"}, true},
-                                         CommandLineCase{"SlashEThenMore", {"/E", "/x"}, true},
-                                         CommandLineCase{"SlashX", {"/x"}, false},
-                                         CommandLineCase{"SlashE2", {"/E2"}, false},
-                                         CommandLineCase{"DashE", {"-e"}, false},
-                                         CommandLineCase{"SlashEnglish", {"/english"}, false},
-                                         CommandLineCase{"SlashESecond", {"/x", "/E"}, false},
-                                         CommandLineCase{"Empty", {""}, false},
-                                         CommandLineCase{"None", {}, false}),
-                         [](const testing::TestParamInfo<CommandLineCase>& info) {
-                           return info.param.name;
-                         });
+TEST_P(ReadCommandLineTest, TakesTheDirectoryAfterTheSwitchOrFirst) {
+  EXPECT_EQ(DirectoryArgument(GetParam().args), GetParam().directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, ReadCommandLineTest,
+    testing::Values(CommandLineCase{"SlashUpperE", {"/E"}, true, {}},
+                    CommandLineCase{"SlashLowerE", {"/e"}, true, {}},
+                    CommandLineCase{"SlashEThenDirectory", {"/E", "/x"}, true, "/x"},
+                    CommandLineCase{"DirectoryAlone", {"/x"}, false, "/x"},
+                    CommandLineCase{"SlashE2", {"/E2"}, false, "/E2"},
+                    CommandLineCase{"DashE", {"-e"}, false, "-e"},
+                    CommandLineCase{"SlashEnglish", {"/english"}, false, "/english"},
+                    CommandLineCase{"SlashESecond", {"/x", "/E"}, false, "/x"},
+                    CommandLineCase{"SlashEThenEmpty", {"/E", ""}, true, {}},
+                    CommandLineCase{"Empty", {""}, false, {}},
+                    CommandLineCase{"None", {}, false, {}}),
+    [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
 
 // Where each translated text shows, read back from the control itself.
 struct ShownCaption {

@@ -133,6 +133,44 @@ TEST_F(MainWindowTest, DirectoryChangeWritesBothDirectoryLabels) {
   EXPECT_TRUE(Form1->FileListBox1->Items().empty());
 }
 
+// A long directory keeps clear of the buttons beside it; the label's tooltip holds it whole.
+TEST_F(MainWindowTest, ALongDirectoryIsShortenedToItsRoomWithTheWholePathAsTooltip) {
+  const QString deep = QStringLiteral(
+      "a-rather-long-directory-name/another-long-directory-name/"
+      "and-yet-one-more-long-name/the-last-one");
+  ASSERT_TRUE(QDir(files_.path()).mkpath(deep));
+  Form1->DirectoryListBox1->SetDirectory(FilesDirectory() + "/" + deep.toStdString());
+  EXPECT_TRUE(Form1->Nom_rep->text().startsWith(QStringLiteral("/.../")))
+      << Form1->Nom_rep->text().toStdString();
+  EXPECT_TRUE(Form1->Nom_rep->text().endsWith(QStringLiteral("/the-last-one")));
+  EXPECT_LT(Form1->Nom_rep->geometry().right(), Form1->BitBtn3->x());
+  EXPECT_EQ(Form1->Nom_rep->toolTip(), files_.filePath(deep));
+}
+
+// A directory's name is outside input too: both labels show its controls, on one line.
+TEST_F(MainWindowTest, DirectoryLabelsShowControlCharactersVisibly) {
+  ASSERT_TRUE(QDir(files_.path()).mkdir(QStringLiteral("x\ny")));
+  Form1->DirectoryListBox1->SetDirectory(FilesDirectory() + "/x\ny");
+  EXPECT_EQ(Form1->Nom_rep->text(), files_.path() + QStringLiteral("/x␊y"));
+  EXPECT_TRUE(Form2->Label2->text().endsWith(QStringLiteral("/x␊y")))
+      << Form2->Label2->text().toStdString();
+}
+
+TEST_F(MainWindowTest, EnterOnTheFocusedRenameButtonStartsTheBatch) {
+  Form1->BitBtn1->setFocus();
+  QTest::keyClick(Form1->BitBtn1, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Form2->isVisible(); }));
+  EXPECT_EQ(Form2->Log().front(), "a.txt ==> DATA1.txt");
+}
+
+// The window manager's close on the main window (Alt+F4, wmctrl -c) is the exit button: the
+// program ends instead of hiding its last window.
+TEST_F(MainWindowTest, ACloseRequestIsTheExitButton) {
+  Form1->close();
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_EQ(App().Run(), 0) << "the loop has ended already";
+}
+
 // Two ways to an empty list: a directory without files, and a mask that matches none.
 TEST_F(MainWindowTest, EmptyListIsRefusedWithTheMessageAlone) {
   for (const bool empty_directory : {true, false}) {

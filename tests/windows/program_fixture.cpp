@@ -6,6 +6,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "platform/ui/fs_controls.h"
 #include "windows/ABout.h"
 #include "windows/captions.h"
 #include "windows/main_window.h"
@@ -26,16 +27,20 @@ void ProgramTest::StartProgram() {
   argc_ = static_cast<int>(argument_storage_.size());
   application_ = std::make_unique<platform::ui::Application>(argc_, argv_.data());
   ReadCommandLine(application_->UserArguments());
+  platform::ui::SetStartDirectory(DirectoryArgument(application_->UserArguments()).value_or(""));
   application_->SetTitle(QStringLiteral("Filorda V1.1"));
   application_->CreateForm(Form3);
   application_->CreateForm(Form1);
   application_->CreateForm(Form2);
   label2_at_creation_ = Form2->Label2->text();
+  start_directory_ = Form1->DirectoryListBox1->Directory();
+  boxes_at_creation_ = boxes_.Boxes().size();
   Form1->DirectoryListBox1->SetDirectory(FilesDirectory());
 }
 
 void ProgramTest::TearDown() {
   application_.reset();
+  platform::ui::SetStartDirectory("");
   Form1 = nullptr;
   Form2 = nullptr;
   Form3 = nullptr;

@@ -36,8 +36,11 @@ class ProgramTest : public testing::Test {
 
   QTemporaryDir files_;
   platform::ui::MessageBoxRecorder boxes_;
-  // The work window's directory label just after the work window was created.
+  // The work window's directory label, the directory list's directory and the number of boxes
+  // shown, just after the work window was created.
   QString label2_at_creation_;
+  std::string start_directory_;
+  std::size_t boxes_at_creation_ = 0;
 
  private:
   void StartProgram();

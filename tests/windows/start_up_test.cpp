@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
+#include "windows/captions.h"
 #include "windows/main_window.h"
 #include "windows/travail.h"
 
@@ -130,6 +133,47 @@ TEST_F(StartUpTest, ExitButtonWhileTheAboutWindowIsShownEndsTheLoop) {
     ASSERT_TRUE(Form3->isVisible());
     QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
   }));
+}
+
+}  // namespace
+
+namespace {
+
+// `filorda /E DIRECTORY`: the switch still holds, and the program starts in the directory.
+class StartInDirectoryTest : public ProgramTest {
+ protected:
+  std::vector<std::string> Arguments() const override {
+    return {"/E", QFile::encodeName(directory_.path()).toStdString()};
+  }
+  QTemporaryDir directory_;
+};
+
+TEST_F(StartInDirectoryTest, StartsInTheDirectoryGivenAfterTheSwitch) {
+  EXPECT_EQ(start_directory_, QFile::encodeName(directory_.path()).toStdString());
+  EXPECT_EQ(label2_at_creation_, directory_.path());
+  EXPECT_TRUE(StartInEnglish);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// A directory that is not there (deleted, or mistyped): the program starts in its nearest
+// existing parent and says why, once the windows exist, never while they are being built.
+class StartInMissingDirectoryTest : public ProgramTest {
+ protected:
+  std::vector<std::string> Arguments() const override { return {Missing()}; }
+  std::string Missing() const {
+    return QFile::encodeName(directory_.filePath(QStringLiteral("gone/deeper"))).toStdString();
+  }
+  QTemporaryDir directory_;
+};
+
+TEST_F(StartInMissingDirectoryTest, StartsInTheNearestExistingParentAndSaysWhy) {
+  EXPECT_EQ(start_directory_, QFile::encodeName(directory_.path()).toStdString());
+  EXPECT_EQ(boxes_at_creation_, 0u) << "a box while the windows are built runs their timers";
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Texts().join(u'|').toStdString();
+  EXPECT_EQ(boxes_.Boxes().front().text,
+            QString::fromUtf8(Missing()) + QStringLiteral(" : Fichier introuvable"));
+  EXPECT_EQ(boxes_.Boxes().front().title, QStringLiteral("Erreur"));
 }
 
 }  // namespace
