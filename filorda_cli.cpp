@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/fs/directory.h"
+#include "platform/fs/left_batch.h"
 #include "platform/fs/path_rules.h"
 #include "platform/fs/rename_preview.h"
 #include "platform/fs/terminal_text.h"
@@ -231,16 +232,13 @@ struct Outcome {
   }
 };
 
-// The batch a run cut short left behind is finished first, as it was planned.
-void FinishLeftBatch(const std::optional<std::string>& journal, const std::string& where,
-                     const renumber::BatchTools& tools, Outcome& outcome) {
+// The batch a run cut short left behind, as the real run would finish it first.
+void PreviewLeftBatch(const platform::fs::Directory& directory,
+                      const std::optional<std::string>& journal, const renumber::BatchTools& tools,
+                      Outcome& outcome) {
   if (!journal) return;
   const std::optional<renumber::BatchCounts> counts = renumber::FinishBatch(*journal, tools);
-  if (!counts) {
-    throw RefusedRun{
-        platform::fs::TerminalName(platform::fs::JoinPath(where, platform::fs::kJournalName)) +
-        " is not a journal that filorda left; nothing was renamed"};
-  }
+  if (!counts) throw platform::fs::UnknownJournal(directory);
   outcome.Add(*counts);
 }
 
@@ -251,22 +249,23 @@ int Renumber(const Options& options) {
   LogPrinter log(options.null_records);
   Outcome outcome;
   std::vector<std::string> names;
-  const std::optional<std::string> journal = directory.ReadJournal();
   if (options.dry_run) {
+    const std::optional<std::string> journal = directory.ReadJournal();
     const platform::fs::Listing listing = directory.List(mask);
     platform::fs::RenamePreview preview(directory, listing,
                                         journal ? directory.LeftoverOf(*journal) : std::nullopt);
     const renumber::BatchTools tools{preview, preview, log, &stop_requested};
-    FinishLeftBatch(journal, directory.path(), tools, outcome);
+    PreviewLeftBatch(directory, journal, tools, outcome);
     // After a batch finished first, the listing is the one that batch left.
     names = journal ? preview.FilesAfter(mask) : listing.files;
     log.Separate();
     if (!names.empty()) outcome.Add(renumber::RenumberFiles(names, options.settings, tools));
   } else {
-    const renumber::BatchTools tools{directory, directory, log, &stop_requested};
-    if (journal) directory.DropLeftover(*journal);
-    FinishLeftBatch(journal, directory.path(), tools, outcome);
+    if (const auto counts = platform::fs::FinishLeftBatch(directory, log, &stop_requested)) {
+      outcome.Add(*counts);
+    }
     if (!outcome.interrupted) {
+      const renumber::BatchTools tools{directory, directory, log, &stop_requested};
       names = directory.List(mask).files;
       log.Separate();
       if (!names.empty()) outcome.Add(renumber::RenumberFiles(names, options.settings, tools));

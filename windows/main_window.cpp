@@ -167,7 +167,8 @@ void TForm1::ModeClick() {
 void TForm1::BitBtn1Click() {
   Form3->Timer2.SetEnabled(false);
   if (FileListBox1->Count() == 0) {
-    platform::ui::ShowErrorBox(this, QStringLiteral("Désolé, il n'y a pas de fichiers"));
+    platform::ui::ShowBox(this, platform::ui::BoxKind::Error,
+                          QStringLiteral("Désolé, il n'y a pas de fichiers"));
     return;
   }
   Hide();

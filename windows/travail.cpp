@@ -156,7 +156,8 @@ void TForm2::RunBatch() {
     platform::fs::Directory directory(Form1->DirectoryListBox1->Directory());
     RunBatchOffThisThread(directory);
   } catch (const platform::fs::DirectoryError& error) {
-    platform::ui::ShowDefaultErrorBox(platform::ui::DisplayName(error.what()));
+    platform::ui::ShowDefaultBox(platform::ui::BoxKind::Error,
+                                 platform::ui::DisplayName(error.what()));
   }
 }
 

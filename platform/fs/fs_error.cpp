@@ -17,6 +17,8 @@ std::string ErrorText(const SystemError& error) {
       return "Nom déjà existant";
     case ErrorKind::DiskFull:
       return "Disque plein";
+    case ErrorKind::UnknownJournal:
+      return "Journal de lot inconnu, rien n'a été renommé";
     case ErrorKind::Other:
       break;
   }

@@ -13,6 +13,7 @@ enum class ErrorKind {
   AccessDenied,
   AlreadyExists,
   DiskFull,
+  UnknownJournal,  // a journal of a batch that this program did not write
   Other
 };
 

@@ -14,6 +14,7 @@
 #include "platform/fs/directory.h"
 #include "platform/fs/drives.h"
 #include "platform/fs/fs_error.h"
+#include "platform/fs/left_batch.h"
 #include "platform/fs/listing_rules.h"
 #include "platform/fs/path_rules.h"
 #include "platform/ui/display_name.h"
@@ -29,8 +30,26 @@ constexpr int kIndentPerLevel = 10;
 constexpr int kIndentRole = Qt::UserRole;
 
 // "<directory> : <reason>", as every error box of the program reads.
+// The lines of a batch finished on the way, which only its summary reaches the user from.
+class SummaryOnly final : public renumber::WorkLogWriter {
+ public:
+  void File(const renumber::FileLine&) override {}
+  void Text(std::string_view) override {}
+};
+
+void FinishLeftBatch(fs::Directory& directory) {
+  SummaryOnly log;
+  const std::optional<renumber::BatchCounts> counts = fs::FinishLeftBatch(directory, log);
+  if (!counts) return;
+  std::string summary = renumber::DoneSummary(counts->done);
+  if (counts->failed > 0) summary += " " + renumber::FailedSummary(counts->failed);
+  ShowDefaultBox(BoxKind::Notice, DisplayName(directory.path()) +
+                                      QStringLiteral(" : un lot interrompu a été terminé. ") +
+                                      QString::fromStdString(summary));
+}
+
 void ShowSystemError(const fs::DirectoryError& error) {
-  ShowDefaultErrorBox(DisplayName(error.what()));
+  ShowDefaultBox(BoxKind::Error, DisplayName(error.what()));
 }
 
 // The process's current directory. One that was deleted has no name the system still gives; the
@@ -247,10 +266,14 @@ const std::vector<std::string>& FileListBox::Items() const { return model_->Name
 
 void FileListBox::SetItemHeight(int height) { ApplyItemHeight(*this, height); }
 
-// A directory that cannot be read lists nothing, so that nothing stale can be renamed.
+// A batch that a run cut short left in the directory is finished before the directory is listed,
+// so that the list shows the names it gave; a box says so. A directory that cannot be read lists
+// nothing, so that nothing stale can be renamed.
 void FileListBox::Read() {
   try {
-    model_->SetNames(fs::Directory(directory_).List(mask_).files);
+    fs::Directory directory(directory_);
+    FinishLeftBatch(directory);
+    model_->SetNames(directory.List(mask_).files);
   } catch (const fs::DirectoryError& error) {
     Clear();
     ShowSystemError(error);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace platform::ui {
@@ -12,46 +13,54 @@ namespace {
 
 MessageBoxRecorder* recorder = nullptr;
 int holders = 0;
-QStringList held_texts;
+std::vector<std::pair<BoxKind, QString>> held_boxes;
 
 void ShowHeldBoxes() {
-  // A box shown here may come back to this point through its own loop: take the texts first.
-  const QStringList texts = std::exchange(held_texts, {});
-  for (const QString& text : texts) ShowDefaultErrorBox(text);
+  // A box shown here may come back to this point through its own loop: take the boxes first.
+  const auto boxes = std::exchange(held_boxes, {});
+  for (const auto& [kind, text] : boxes) ShowDefaultBox(kind, text);
 }
 
 }  // namespace
 
-std::unique_ptr<QMessageBox> CreateErrorBox(QWidget* parent, const QString& text) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("Erreur"), text,
-                                           QMessageBox::NoButton, parent);
+std::unique_ptr<QMessageBox> CreateBox(QWidget* parent, BoxKind kind, const QString& text) {
+  const bool error = kind == BoxKind::Error;
+  auto box = std::make_unique<QMessageBox>(
+      error ? QMessageBox::Critical : QMessageBox::Information,
+      error ? QStringLiteral("Erreur") : QStringLiteral("Information"), text, QMessageBox::NoButton,
+      parent);
   QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box->setDefaultButton(ok);
   box->setEscapeButton(ok);
   return box;
 }
 
-void ShowErrorBox(QWidget* parent, const QString& text) {
-  const std::unique_ptr<QMessageBox> box = CreateErrorBox(parent, text);
+// The parent may go while the box's own loop runs, and take the box with it.
+void ShowBox(QWidget* parent, BoxKind kind, const QString& text) {
+  const QPointer<QMessageBox> box = CreateBox(parent, kind, text).release();
   if (recorder != nullptr) {
     recorder->Record(*box);
   } else {
     box->exec();
   }
+  delete box.data();
 }
 
-void ShowDefaultErrorBox(const QString& text) {
+void ShowDefaultBox(BoxKind kind, const QString& text) {
   if (holders > 0) {
-    if (!held_texts.contains(text)) held_texts << text;
+    const std::pair<BoxKind, QString> box{kind, text};
+    if (std::find(held_boxes.begin(), held_boxes.end(), box) == held_boxes.end()) {
+      held_boxes.push_back(box);
+    }
     return;
   }
-  ShowErrorBox(QApplication::activeWindow(), text);
+  ShowBox(QApplication::activeWindow(), kind, text);
 }
 
 DefaultErrorBoxesHeld::DefaultErrorBoxesHeld() { ++holders; }
 
 DefaultErrorBoxesHeld::~DefaultErrorBoxesHeld() {
-  if (--holders == 0 && !held_texts.isEmpty()) QTimer::singleShot(0, ShowHeldBoxes);
+  if (--holders == 0 && !held_boxes.empty()) QTimer::singleShot(0, ShowHeldBoxes);
 }
 
 MessageBoxRecorder::MessageBoxRecorder() : outer_(recorder) { recorder = this; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -8,19 +9,22 @@
 
 namespace platform::ui {
 
-// The program's error box: modal, titled "Erreur", the stop icon and a single "OK" that Enter,
-// Escape and a click all answer.
-std::unique_ptr<QMessageBox> CreateErrorBox(QWidget* parent, const QString& text);
+// The program's boxes: modal, a single "OK" that Enter, Escape and a click all answer. The error
+// box is titled "Erreur" with the stop icon; the notice box, for news that is no error, is titled
+// "Information" with the information icon.
+enum class BoxKind { Error, Notice };
 
-// Shows the error box over `parent` and returns once the user has answered it.
-void ShowErrorBox(QWidget* parent, const QString& text);
+std::unique_ptr<QMessageBox> CreateBox(QWidget* parent, BoxKind kind, const QString& text);
 
-// Where errors of the file-system controls reach the user: the error box over the active window;
-// the program then goes on. While boxes are held, the text waits instead (once, however often it
+// Shows the box over `parent` and returns once the user has answered it.
+void ShowBox(QWidget* parent, BoxKind kind, const QString& text);
+
+// Where the file-system controls' errors and news reach the user: the box over the active window;
+// the program then goes on. While boxes are held, the box waits instead (once, however often it
 // comes).
-void ShowDefaultErrorBox(const QString& text);
+void ShowDefaultBox(BoxKind kind, const QString& text);
 
-// While one exists, the default error box waits: the boxes held are shown, in order, once the
+// While one exists, the default boxes wait: the boxes held are shown, in order, once the
 // event loop runs after the last holder has gone. A box's own loop runs the program's timers, whose
 // handlers must not meet a window that is still being built.
 class DefaultErrorBoxesHeld final {
@@ -52,7 +56,7 @@ class MessageBoxRecorder final {
   QStringList Texts() const;
 
  private:
-  friend void ShowErrorBox(QWidget* parent, const QString& text);
+  friend void ShowBox(QWidget* parent, BoxKind kind, const QString& text);
   void Record(const QMessageBox& box);
 
   std::vector<Box> boxes_;

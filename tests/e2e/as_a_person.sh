@@ -10,8 +10,6 @@
 #   start_places               a start directory that cannot be listed, one that was deleted
 #   open_folder                the desktop entry's command line, and /E DIRECTORY
 # With KEEP_WORK=1 the temporary directory and the program's log are kept for a look afterwards.
-# With FILORDA_E2E_LOG_DURING_BATCH=1 the slow scenario also checks that the log shows lines
-# before the batch ends (once the batch hands over its lines as it renames).
 set -u
 
 fail() {
@@ -338,11 +336,7 @@ slow_scenario() {
   [ "$shot" -ge 3 ] || fail "the batch was over before the window could be watched ($shot screenshots)"
   [ "$changed" -ge 2 ] || fail "the work window did not change during the batch ($changed changes in $shot screenshots)"
   echo "during the batch: $shot screenshots, $changed changes, log lines seen in $lines_seen"
-  if [ -n "${FILORDA_E2E_LOG_DURING_BATCH:-}" ]; then
-    [ "$lines_seen" -ge 1 ] || fail "the log showed no line before the batch ended"
-  else
-    echo "log lines during the batch: not checked (FILORDA_E2E_LOG_DURING_BATCH is not set)"
-  fi
+  [ "$lines_seen" -ge 1 ] || fail "the log showed no line before the batch ended"
   # The window manager's close while the batch runs: the window stays until the batch is done.
   [ "$(renamed_count "$work/Photos")" -lt 160 ] || fail "the batch ended before the close request"
   wmctrl -c "Travail"

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "platform/ui/message_box.h"
+#include "renumber_core/journal.h"
 #include "tests/ui/qt_printers.h"
 
 namespace platform::ui {
@@ -131,6 +132,31 @@ TEST_F(FileListBoxTest, AVanishedDirectoryListsNothingAndSaysWhy) {
   EXPECT_EQ(list_.Count(), 0u);
   EXPECT_EQ(boxes.Texts(),
             QStringList{Shown(directory_.PathOf("gone") + " : Fichier introuvable")});
+}
+
+// A batch that a run cut short left: the list finishes it before it reads the directory, and
+// shows the names it gave; a journal that is not the program's renames nothing.
+TEST_F(FileListBoxTest, ABatchLeftUnfinishedIsFinishedBeforeTheListing) {
+  const std::string plan = renumber::journal::PlanText(false, {"A.txt", "b.txt", "c.DAT"},
+                                                       {"DATA1.txt", "DATA2.txt", "DATA3.DAT"}, {});
+  std::filesystem::rename(directory_.PathOf("A.txt"), directory_.PathOf("DATA1.txt"));
+  std::ofstream(directory_.PathOf(".filorda-journal")) << plan;
+  MessageBoxRecorder boxes;
+  list_.Update();
+  EXPECT_EQ(list_.Items(), (Names{"DATA1.txt", "DATA2.txt", "DATA3.DAT"}));
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Information);
+  EXPECT_EQ(boxes.Texts()[0], Shown(directory_.Path()) +
+                                  " : un lot interrompu a été terminé. 3 oprération(s) "
+                                  "effectuée(s).");
+  EXPECT_FALSE(std::filesystem::exists(directory_.PathOf(".filorda-journal")));
+
+  std::ofstream(directory_.PathOf(".filorda-journal")) << "someone else's notes";
+  list_.Update();
+  EXPECT_EQ(list_.Count(), 0u);
+  EXPECT_EQ(boxes.Texts().back(), Shown(directory_.PathOf(".filorda-journal")) +
+                                      " : Journal de lot inconnu, rien n'a été renommé");
+  EXPECT_TRUE(std::filesystem::exists(directory_.PathOf("DATA1.txt")));
 }
 
 TEST_F(FileListBoxTest, ItemsHaveTheHeightSet) {

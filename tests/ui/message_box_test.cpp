@@ -12,7 +12,8 @@ namespace platform::ui {
 namespace {
 
 TEST(ErrorBox, LooksAsTheProgramsErrorBox) {
-  const std::unique_ptr<QMessageBox> box = CreateErrorBox(nullptr, QStringLiteral("Désolé"));
+  const std::unique_ptr<QMessageBox> box =
+      CreateBox(nullptr, platform::ui::BoxKind::Error, QStringLiteral("Désolé"));
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Erreur"));
   EXPECT_EQ(box->text(), QStringLiteral("Désolé"));
   EXPECT_EQ(box->icon(), QMessageBox::Critical);
@@ -28,7 +29,8 @@ struct AnswerCase {
 class ErrorBoxAnswers : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ErrorBoxAnswers, CloseItWithItsOnlyButton) {
-  const std::unique_ptr<QMessageBox> box = CreateErrorBox(nullptr, QStringLiteral("x"));
+  const std::unique_ptr<QMessageBox> box =
+      CreateBox(nullptr, platform::ui::BoxKind::Error, QStringLiteral("x"));
   box->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
   GetParam().answer(*box);
@@ -48,8 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MessageBoxRecorder, RecordsAndAnswersEveryBoxInOrder) {
   MessageBoxRecorder boxes;
-  ShowErrorBox(nullptr, QStringLiteral("Désolé, il n'y a pas de fichiers"));
-  ShowDefaultErrorBox(QStringLiteral("Fichier introuvable"));
+  ShowBox(nullptr, platform::ui::BoxKind::Error,
+          QStringLiteral("Désolé, il n'y a pas de fichiers"));
+  ShowDefaultBox(platform::ui::BoxKind::Error, QStringLiteral("Fichier introuvable"));
   EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Désolé, il n'y a pas de fichiers"),
                                         QStringLiteral("Fichier introuvable")}));
   for (const MessageBoxRecorder::Box& box : boxes.Boxes()) {
@@ -63,10 +66,10 @@ TEST(MessageBoxRecorder, AnInnerRecorderHandsBackToTheOuterOne) {
   MessageBoxRecorder outer;
   {
     MessageBoxRecorder inner;
-    ShowErrorBox(nullptr, QStringLiteral("inner"));
+    ShowBox(nullptr, platform::ui::BoxKind::Error, QStringLiteral("inner"));
     EXPECT_EQ(inner.Texts(), QStringList{QStringLiteral("inner")});
   }
-  ShowErrorBox(nullptr, QStringLiteral("outer"));
+  ShowBox(nullptr, platform::ui::BoxKind::Error, QStringLiteral("outer"));
   EXPECT_EQ(outer.Texts(), QStringList{QStringLiteral("outer")});
 }
 

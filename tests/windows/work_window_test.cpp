@@ -240,7 +240,8 @@ TEST_F(WorkWindowTest, ACloseRequestDuringTheBatchWaitsForItsEndThenQuits) {
                            platform::fs::Directory& directory,
                            const std::function<void(std::string)>& append_line) {
           renumber::WorkLog lines;
-          renumber::RenumberFiles(names, settings, directory, lines);
+          renumber::WorkLogLines writer(lines);
+          renumber::RenumberFiles(names, settings, {directory, directory, writer});
           for (std::string& line : lines) append_line(std::move(line));
         });
         Form2->ReplaceBatch(batch.Batch());
