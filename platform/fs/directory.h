@@ -37,6 +37,10 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
   // bytes, sorted for display. Throws DirectoryError when the directory cannot be read.
   Listing List(std::string_view mask) const;
 
+  // The subdirectories a user browses into, links to directories included, hidden ones left out,
+  // sorted for display. Throws DirectoryError when the directory cannot be read.
+  std::vector<std::string> Subdirectories() const;
+
   // The longest entry name, in bytes, that the directory's file system accepts.
   std::size_t MaxNameLength() const;
   // Why nothing can be written here (a read-only medium, no right to write), if so.
@@ -75,6 +79,10 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
   std::optional<bool> ignores_letter_case_;
   RenameMethod rename_method_ = RenameMethod::NoReplaceFlag;
 };
+
+// The process's working directory. One that was deleted has no name the system still gives; the
+// shell's PWD says which it was, so that a user can be shown its nearest existing parent.
+std::string WorkingDirectory();
 
 // The hidden file in which a batch keeps its plan while it runs.
 inline constexpr char kJournalName[] = ".filorda-journal";

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/fs/directory.h"
@@ -24,6 +25,13 @@ bool IsSelfOrParent(std::string_view name) { return name == "." || name == "..";
 bool LeadsToNonDirectory(int directory_fd, const char* name) {
   struct stat st {};
   return fstatat(directory_fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode);
+}
+
+bool IsDirectoryEntry(int directory_fd, const dirent& entry) {
+  if (entry.d_type == DT_DIR) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat st {};
+  return fstatat(directory_fd, entry.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Regular files and links to anything but a directory: no directories, pipes, sockets or devices.
@@ -220,6 +228,29 @@ Listing Directory::List(std::string_view mask) const {
   if (error != 0) throw DirectoryError(path_, ErrorFromSystemCode(error));
   SortForListing(listing.files);
   return listing;
+}
+
+std::vector<std::string> Directory::Subdirectories() const {
+  std::vector<std::string> names;
+  const int error = ForEachEntry(fd_, [&](const dirent& entry) {
+    const std::string_view name(entry.d_name);
+    if (!IsHiddenName(name) && IsDirectoryEntry(fd_, entry)) names.emplace_back(name);
+    return true;
+  });
+  if (error != 0) throw DirectoryError(path_, ErrorFromSystemCode(error));
+  SortForListing(names);
+  return names;
+}
+
+std::string WorkingDirectory() {
+  if (char* current = getcwd(nullptr, 0)) {
+    std::string directory(current);
+    std::free(current);
+    return directory;
+  }
+  const char* shell_directory = std::getenv("PWD");
+  if (shell_directory != nullptr && shell_directory[0] == '/') return shell_directory;
+  return "/";
 }
 
 bool Directory::HasEntry(const std::string& name) {

@@ -87,6 +87,28 @@ Listing Directory::List(std::string_view mask) const {
   return listing;
 }
 
+std::vector<std::string> Directory::Subdirectories() const {
+  std::vector<std::string> names;
+  const bool searched = ForEachFound(path_, "*", [&](const WIN32_FIND_DATAW& found) {
+    const std::string name = Utf8(found.cFileName);
+    const bool hidden = found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !hidden && name != "." &&
+        name != "..") {
+      names.push_back(name);
+    }
+  });
+  if (!searched) throw DirectoryError(path_, LastError());
+  SortForListing(names);
+  return names;
+}
+
+std::string WorkingDirectory() {
+  const DWORD length = GetCurrentDirectoryW(0, nullptr);
+  std::wstring directory(length, L'\0');
+  GetCurrentDirectoryW(length, directory.data());
+  return Utf8(directory.c_str());
+}
+
 bool Directory::HasEntry(const std::string& name) {
   return IsPlainEntryName(name) &&
          GetFileAttributesW(Wide(JoinPath(path_, name)).c_str()) != INVALID_FILE_ATTRIBUTES;

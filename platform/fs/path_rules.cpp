@@ -1,6 +1,7 @@
 #include "platform/fs/path_rules.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace platform::fs {
 namespace {
@@ -25,6 +26,34 @@ std::string JoinPath(std::string_view directory, std::string_view name, PathStyl
   if (!path.empty() && !EndsWithSeparator(path, style)) path += Separator(style);
   path += name;
   return path;
+}
+
+std::string NormalDirectory(std::string_view directory, std::string_view base) {
+  std::filesystem::path path(directory);
+  if (path.is_relative()) path = std::filesystem::path(base) / path;
+  std::string normal = path.lexically_normal().string();
+  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+std::string ParentDirectory(std::string_view directory) {
+  return std::filesystem::path(directory).parent_path().string();
+}
+
+std::vector<std::string> DirectoryAndAncestors(std::string_view directory) {
+  std::vector<std::string> directories;
+  std::filesystem::path ancestor;
+  for (const std::filesystem::path& part : std::filesystem::path(directory)) {
+    ancestor /= part;
+    directories.push_back(ancestor.string());
+  }
+  return directories;
+}
+
+bool IsAtOrBelow(std::string_view directory, std::string_view place) {
+  const std::filesystem::path inner(directory);
+  const std::filesystem::path outer(place);
+  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
 }
 
 bool IsPlainEntryName(std::string_view name, PathStyle style) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Naming rules of the operating systems, as pure functions so that every system's rules can be
 // tested on any one of them.
@@ -21,6 +22,19 @@ char Separator(PathStyle style);
 // that already ends with one (C:\ or /).
 std::string JoinPath(std::string_view directory, std::string_view name,
                      PathStyle style = kNativePathStyle);
+
+// `directory` made absolute (a relative one starts from `base`), without "." or ".." and without a
+// trailing separator below the root: "/a/b/../c/" from "/x" gives "/a/c", "d" gives "/x/d".
+std::string NormalDirectory(std::string_view directory, std::string_view base);
+
+// The directory above `directory`; the root is its own parent.
+std::string ParentDirectory(std::string_view directory);
+
+// The root, then every directory down to `directory` itself: "/a/b" gives "/", "/a", "/a/b".
+std::vector<std::string> DirectoryAndAncestors(std::string_view directory);
+
+// True when `directory` is `place` or lies below it.
+bool IsAtOrBelow(std::string_view directory, std::string_view place);
 
 // True when `name` names an entry of one directory and nothing else: not empty, not "." or "..",
 // no separator, no NUL, and on Windows none of the characters Windows refuses in a name.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ui/display_name.h"
+
 namespace platform::ui {
 
 namespace {
@@ -55,6 +57,10 @@ void ShowDefaultBox(BoxKind kind, const QString& text) {
     return;
   }
   ShowBox(QApplication::activeWindow(), kind, text);
+}
+
+void ShowDirectoryError(const fs::DirectoryError& error) {
+  ShowDefaultBox(BoxKind::Error, DisplayName(error.what()));
 }
 
 DefaultErrorBoxesHeld::DefaultErrorBoxesHeld() { ++holders; }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/fs/fs_error.h"
+
 namespace platform::ui {
 
 // The program's boxes: modal, a single "OK" that Enter, Escape and a click all answer. The error
@@ -23,6 +25,9 @@ void ShowBox(QWidget* parent, BoxKind kind, const QString& text);
 // the program then goes on. While boxes are held, the box waits instead (once, however often it
 // comes).
 void ShowDefaultBox(BoxKind kind, const QString& text);
+
+// A directory that cannot be read, as every error box of the program reads: "<path> : <reason>".
+void ShowDirectoryError(const fs::DirectoryError& error);
 
 // While one exists, the default boxes wait: the boxes held are shown, in order, once the
 // event loop runs after the last holder has gone. A box's own loop runs the program's timers, whose

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QListView>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+class NameListModel;
+
+// The files of one directory under a mask, as a snapshot: read when created, when the directory
+// changes, when the mask changes its text, and on Update. Names stay the bytes the system gave;
+// only the screen shows them decoded.
+class FileListBox final : public QListView {
+  Q_OBJECT
+
+ public:
+  // Starts in the start directory with the mask "*.*".
+  explicit FileListBox(QWidget* parent = nullptr);
+  ~FileListBox() override;
+
+  const std::string& Directory() const { return directory_; }
+  void SetDirectory(const std::string& directory);
+  const std::string& Mask() const { return mask_; }
+  // Reads again only when the text differs from the current mask, byte for byte.
+  void SetMask(const std::string& mask);
+  void Update();
+  // Lists nothing, until the next reading.
+  void Clear();
+
+  const std::vector<std::string>& Items() const;
+  std::size_t Count() const { return Items().size(); }
+
+  void SetItemHeight(int height);
+
+ private:
+  void Read();
+
+  std::string directory_;
+  std::string mask_ = "*.*";
+  NameListModel* model_;
+};
+
+}  // namespace platform::ui
