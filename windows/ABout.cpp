@@ -1,5 +1,6 @@
 #include "windows/ABout.h"
 
+#include "platform/ui/picture.h"
 #include "windows/captions.h"
 #include "windows/design.h"
 #include "windows/main_window.h"
@@ -22,7 +23,8 @@ TForm3::TForm3() : Form(QStringLiteral("About")) {
 // part.
 void TForm3::CreateBanner() {
   Image1 = Place(new QLabel(this), "Image1", 0, 0, 329, 140);
-  Image1->setPixmap(RenderPicture(QStringLiteral(":/filorda/banner.svg"), {330, 140}));
+  Image1->setPixmap(platform::ui::RenderPicture(QStringLiteral(":/filorda/banner.svg"), {330, 140},
+                                                devicePixelRatioF()));
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 

@@ -12,6 +12,8 @@ extern bool FirstAboutPending;
 // The About window: the banner shown alone at start-up and on request, and the application's main
 // window, whose closing ends the program. Its two timers hand over to the main window.
 class TForm3 final : public platform::ui::Form {
+  Q_OBJECT
+
  public:
   TForm3();
   Q_DISABLE_COPY_MOVE(TForm3)

@@ -1,18 +1,13 @@
 #pragma once
 
+// What every window is laid out with: its font and the placing of its controls.
 #include <QFont>
-#include <QPixmap>
-#include <QSize>
 #include <QString>
 #include <QWidget>
 
 // The face every window is laid out for: the system's sans-serif at 8 points, condensed so that
 // the captions fit the fixed control sizes of the layout.
 QFont DesignFont();
-
-// A picture of the program's resources drawn at `size`; a null pixmap when the picture is missing,
-// so that its button simply shows no glyph.
-QPixmap RenderPicture(const QString& resource, QSize size);
 
 // Names a control (the captions find it by that name) and puts it at its place in client pixels.
 template <class Control>

@@ -5,6 +5,7 @@
 
 #include "platform/ui/display_name.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/picture.h"
 #include "windows/ABout.h"
 #include "windows/captions.h"
 #include "windows/design.h"
@@ -19,10 +20,13 @@ constexpr int kLabelGap = 8;
 
 std::string ToBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
-QIcon DoorIcon() {
+QIcon DoorIcon(qreal pixel_ratio) {
   QIcon icon;
-  icon.addPixmap(RenderPicture(QStringLiteral(":/filorda/door.svg"), {16, 16}), QIcon::Normal);
-  icon.addPixmap(RenderPicture(QStringLiteral(":/filorda/door-disabled.svg"), {16, 16}),
+  icon.addPixmap(
+      platform::ui::RenderPicture(QStringLiteral(":/filorda/door.svg"), {16, 16}, pixel_ratio),
+      QIcon::Normal);
+  icon.addPixmap(platform::ui::RenderPicture(QStringLiteral(":/filorda/door-disabled.svg"),
+                                             {16, 16}, pixel_ratio),
                  QIcon::Disabled);
   return icon;
 }
@@ -86,11 +90,12 @@ void TForm1::CreateExampleControls() {
 void TForm1::CreateButtons() {
   BitBtn1 = Place(new QPushButton(this), "BitBtn1", 8, 296, 433, 25);
   BitBtn3 = Place(new QPushButton(this), "BitBtn3", 360, 8, 25, 25);
-  BitBtn3->setIcon(RenderPicture(QStringLiteral(":/filorda/flag.svg"), {18, 18}));
+  BitBtn3->setIcon(platform::ui::RenderPicture(QStringLiteral(":/filorda/flag.svg"), {18, 18},
+                                               devicePixelRatioF()));
   BitBtn3->setIconSize({18, 18});
   Info = Place(new QPushButton(QStringLiteral("&?"), this), "Info", 388, 8, 25, 25);
   BitBtn2 = Place(new QPushButton(this), "BitBtn2", 416, 8, 25, 25);
-  BitBtn2->setIcon(DoorIcon());
+  BitBtn2->setIcon(DoorIcon(devicePixelRatioF()));
   BitBtn2->setIconSize({16, 16});
   BitBtn2->setToolTip(QStringLiteral("Exit"));
 }

@@ -14,6 +14,8 @@
 // The main window: the directory, the files it lists, the four settings with their preview, and
 // the buttons that start the batch, show the About window, switch the language and end the program.
 class TForm1 final : public platform::ui::Form {
+  Q_OBJECT
+
  public:
   TForm1();
   Q_DISABLE_COPY_MOVE(TForm1)

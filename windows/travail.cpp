@@ -42,38 +42,6 @@ void RenumberInDirectory(const std::vector<std::string>& names,
   renumber::RenumberFiles(names, settings, {directory, directory, log});
 }
 
-// Rows of the work log at the list box's design item height, each as wide as the widest line so
-// far, so that the list scrolls sideways to the end of any line.
-class LogLineDelegate final : public QStyledItemDelegate {
- public:
-  explicit LogLineDelegate(QListView* view) : QStyledItemDelegate(view), view_(*view) {
-    const QAbstractItemModel* model = view->model();
-    connect(model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { Measure(first, last); });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { widest_ = 0; });
-  }
-
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-    return {widest_ + kTextMargins, kItemHeight};
-  }
-
- private:
-  static constexpr int kItemHeight = 13;
-  // The room the style leaves on each side of an item's text.
-  static constexpr int kTextMargins = 8;
-
-  void Measure(int first, int last) {
-    const QFontMetrics metrics = view_.fontMetrics();
-    for (int row = first; row <= last; ++row) {
-      widest_ = std::max(widest_,
-                         metrics.horizontalAdvance(view_.model()->index(row, 0).data().toString()));
-    }
-  }
-
-  const QListView& view_;
-  int widest_ = 0;
-};
-
 }  // namespace
 
 TForm2::TForm2()
@@ -95,7 +63,8 @@ void TForm2::CreateControls() {
   // The directory list writes a text as wide as itself at most, and never resizes the label.
   Label2 = Place(new QLabel(QStringLiteral("Label2"), this), "Label2", 80, 8, 281, 13);
   CreateLog();
-  Icone_a = Place(new platform::ui::AniIcon(this), "Icone_a", 11, 56, 33, 33);
+  Icone_a = Place(new platform::ui::AniIcon(this, QStringLiteral(":/filorda/animation/work.anim")),
+                  "Icone_a", 11, 56, 33, 33);
   BitBtn1 = Place(new QPushButton(this), "BitBtn1", 56, 112, 129, 25);
   BitBtn2 = Place(new QPushButton(this), "BitBtn2", 224, 112, 137, 25);
 }
@@ -103,7 +72,7 @@ void TForm2::CreateControls() {
 void TForm2::CreateLog() {
   Controle = Place(new QListView(this), "Controle", 56, 32, 305, 73);
   Controle->setModel(log_);
-  Controle->setItemDelegate(new LogLineDelegate(Controle));
+  Controle->setItemDelegate(new WorkLogDelegate(Controle));
   Controle->setUniformItemSizes(true);
   Controle->setTextElideMode(Qt::ElideNone);
   Controle->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -22,6 +22,8 @@ using WorkBatch = std::function<void(
 // The work window: runs the batch each time the rename button shows it and lists what the batch
 // did, then lets the user go back for another run or end the program.
 class TForm2 final : public platform::ui::Form {
+  Q_OBJECT
+
  public:
   TForm2();
   Q_DISABLE_COPY_MOVE(TForm2)

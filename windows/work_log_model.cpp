@@ -55,3 +55,22 @@ QVariant WorkLogModel::data(const QModelIndex& index, int role) const {
   }
   return platform::ui::DisplayName(lines_[static_cast<std::size_t>(index.row())]);
 }
+
+WorkLogDelegate::WorkLogDelegate(QListView* view) : QStyledItemDelegate(view), view_(*view) {
+  const QAbstractItemModel* model = view->model();
+  connect(model, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { Measure(first, last); });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] { widest_ = 0; });
+}
+
+QSize WorkLogDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+  return {widest_ + kTextMargins, kItemHeight};
+}
+
+void WorkLogDelegate::Measure(int first, int last) {
+  const QFontMetrics metrics = view_.fontMetrics();
+  for (int row = first; row <= last; ++row) {
+    widest_ = std::max(widest_,
+                       metrics.horizontalAdvance(view_.model()->index(row, 0).data().toString()));
+  }
+}

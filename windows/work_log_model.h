@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QListView>
+#include <QStyledItemDelegate>
 #include <mutex>
 #include <string>
 
@@ -9,6 +11,8 @@
 // The work log as a list view shows it: the lines stay bytes and are turned into display text only
 // when drawn. Lines arrive in batches of any size, each batch one insertion.
 class WorkLogModel final : public QAbstractListModel {
+  Q_OBJECT
+
  public:
   using QAbstractListModel::QAbstractListModel;
 
@@ -30,4 +34,25 @@ class WorkLogModel final : public QAbstractListModel {
   renumber::WorkLog lines_;
   std::mutex posted_mutex_;
   renumber::WorkLog posted_;  // guarded by posted_mutex_
+};
+
+// Rows of the work log at the list box's design item height, each as wide as the widest line so
+// far, so that the list scrolls sideways to the end of any line.
+class WorkLogDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit WorkLogDelegate(QListView* view);
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override;
+
+ private:
+  static constexpr int kItemHeight = 13;
+  // The room the style leaves on each side of an item's text.
+  static constexpr int kTextMargins = 8;
+
+  void Measure(int first, int last);
+
+  const QListView& view_;
+  int widest_ = 0;
 };

@@ -5,9 +5,10 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSvgRenderer>
 #include <QTextStream>
 #include <optional>
+
+#include "platform/ui/picture.h"
 
 namespace platform::ui {
 
@@ -15,23 +16,12 @@ namespace {
 
 constexpr int kFrameSize = 32;
 
-std::optional<QPixmap> RenderPicture(const QString& file, qreal pixel_ratio) {
-  QSvgRenderer renderer(file);
-  if (!renderer.isValid()) return std::nullopt;
-  QPixmap picture(QSize(kFrameSize, kFrameSize) * pixel_ratio);
-  picture.setDevicePixelRatio(pixel_ratio);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  renderer.render(&painter, QRectF(0, 0, kFrameSize, kFrameSize));
-  return picture;
-}
-
 }  // namespace
 
 AniIcon::AniIcon(QWidget* parent, const QString& animation) : QWidget(parent) {
   frame_timer_.SetEnabled(false);
   frame_timer_.OnTimer = [this] { NextFrame(); };
-  Load(animation);
+  if (!animation.isEmpty()) Load(animation);
 }
 
 bool AniIcon::Load(const QString& animation) {
@@ -51,15 +41,17 @@ bool AniIcon::Load(const QString& animation) {
     const QString line = lines.readLine();
     if (line.trimmed().isEmpty()) continue;
     const QRegularExpressionMatch match = frame_line.match(line);
-    std::optional<QPixmap> picture;
-    if (match.hasMatch())
-      picture = RenderPicture(folder.filePath(match.captured(1)), devicePixelRatioF());
-    if (!picture) {
+    QPixmap picture;
+    if (match.hasMatch()) {
+      picture = RenderPicture(folder.filePath(match.captured(1)), {kFrameSize, kFrameSize},
+                              devicePixelRatioF());
+    }
+    if (picture.isNull()) {
       qWarning("Animation %s, line %d: not \"<picture> <milliseconds>\" with an SVG picture: %s",
                qUtf8Printable(animation), number, qUtf8Printable(line));
       return false;
     }
-    frames.push_back({*picture, match.captured(2).toInt()});
+    frames.push_back({picture, match.captured(2).toInt()});
   }
   if (frames.empty()) {
     qWarning("Animation %s holds no frame", qUtf8Printable(animation));

@@ -9,17 +9,17 @@
 
 namespace platform::ui {
 
-// The work window's animation, compiled into the program.
-inline const QString kWorkAnimation = QStringLiteral(":/filorda/animation/work.anim");
-
 // A small looping animation of 32 x 32 frames, each shown for its own time, in stored order, while
-// it is switched on; the first frame while it is off.
+// it is switched on; the first frame while it is off. Empty until an animation is loaded.
 //
 // An animation is a text file with one line per frame, "<picture> <milliseconds>", the picture (an
 // SVG) named relative to the file's own folder: "frame1.svg 80".
 class AniIcon final : public QWidget {
+  Q_OBJECT
+
  public:
-  explicit AniIcon(QWidget* parent = nullptr, const QString& animation = kWorkAnimation);
+  // With the animation of that file, if one is given.
+  explicit AniIcon(QWidget* parent = nullptr, const QString& animation = {});
 
   // Replaces the animation; false, with the icon left empty and a warning that names the fault,
   // when the file or one of its pictures cannot be read.

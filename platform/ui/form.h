@@ -8,6 +8,8 @@ namespace platform::ui {
 
 // A top-level window of the program. Forms exist only while an Application does.
 class Form : public QWidget {
+  Q_OBJECT
+
  public:
   enum class BorderStyle {
     SingleFixed,  // A title bar with the caption, not resizable, and no caption buttons at all.

@@ -13,6 +13,8 @@ namespace platform::ui {
 // is filtered but not clamped, pasting is not filtered at all, and Value() reads whatever integer
 // the text holds.
 class SpinEdit final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit SpinEdit(QWidget* parent = nullptr);
 

@@ -107,8 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"NotAPicture", "work.anim 80\n"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
-TEST(AniIcon, PlaysTheProgramsOwnAnimationByDefault) {
-  AniIcon icon;
+TEST(AniIcon, PlaysTheProgramsOwnAnimation) {
+  EXPECT_EQ(AniIcon().FrameCount(), 0) << "the window layer knows no animation of its own";
+  AniIcon icon(nullptr, QStringLiteral(":/filorda/animation/work.anim"));
   ASSERT_EQ(icon.FrameCount(), 7);
   for (int frame = 0; frame < icon.FrameCount(); ++frame) {
     EXPECT_GE(icon.FrameTime(frame), 60) << "frame " << frame;
