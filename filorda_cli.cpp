@@ -208,7 +208,7 @@ class LogPrinter final : public renumber::WorkLogWriter {
   std::string text_;  // the line being written, kept for the next one
 };
 
-void SayNothingListed() { std::cerr << "Désolé, il n'y a pas de fichiers\n"; }
+void SayNothingListed() { std::cerr << renumber::kNothingToRenumber << "\n"; }
 
 // The shortest name the batch gives is the prefix, one number, and the extension chosen if any.
 void CheckNamesFit(const renumber::RenumberSettings& settings, std::size_t limit) {

@@ -12,8 +12,6 @@
 namespace renumber {
 namespace {
 
-constexpr std::string_view kNameTaken = "Nom déjà existant";
-constexpr std::string_view kFileGone = "Fichier introuvable";
 constexpr std::string_view kTempSuffix = ".filorda-tmp";
 constexpr std::string_view kShortTempBase = "filorda";
 constexpr std::string_view kFinishingLine = "Lot interrompu, terminé d'abord :";

@@ -4,7 +4,6 @@ namespace renumber {
 namespace {
 
 constexpr std::string_view kArrow = " ==> ";
-constexpr std::string_view kNameTaken = "Nom déjà existant";
 
 void AppendName(std::string& text, std::string_view name, NameWriter write_name) {
   if (write_name != nullptr) {
@@ -16,6 +15,9 @@ void AppendName(std::string& text, std::string_view name, NameWriter write_name)
 
 }  // namespace
 
+const std::string_view kNameTaken = "Nom déjà existant";
+const std::string_view kFileGone = "Fichier introuvable";
+const std::string_view kNothingToRenumber = "Désolé, il n'y a pas de fichiers";
 const std::string_view kInterruptedLine =
     "Interrompu : la prochaine exécution dans ce répertoire terminera ce lot.";
 

@@ -30,6 +30,14 @@ void AppendOutcomeText(std::string& text, const FileLine& line, NameWriter write
 void AppendLineText(std::string& text, const FileLine& line, NameWriter write_name = nullptr);
 std::string LineText(const FileLine& line, NameWriter write_name = nullptr);
 
+// What a file that bears its new name already gets, and what a rename that meets a name already
+// taken fails with.
+extern const std::string_view kNameTaken;
+// What a rename of a file that is gone fails with.
+extern const std::string_view kFileGone;
+// What the user is told when the list holds no file to renumber.
+extern const std::string_view kNothingToRenumber;
+
 // The lines about the batch as a whole.
 std::string DoneSummary(std::size_t done);
 std::string FailedSummary(std::size_t failed);

@@ -50,7 +50,11 @@ void WriteCaptions(QWidget& form, CaptionWindow window, CaptionLanguage language
     if (entry.window != window) continue;
     QWidget* control = form.findChild<QWidget*>(QString::fromLatin1(entry.control));
     const char* text = language == CaptionLanguage::French ? entry.french : entry.english;
-    control->setProperty(entry.property, QString::fromUtf8(text));
+    // A control renamed or a property misspelt leaves its caption as it was, and says so.
+    if (control == nullptr || !control->setProperty(entry.property, QString::fromUtf8(text))) {
+      qWarning("Caption of %s, property %s: no such control or property", entry.control,
+               entry.property);
+    }
   }
 }
 

@@ -173,7 +173,7 @@ void TForm1::BitBtn1Click() {
   Form3->Timer2.SetEnabled(false);
   if (FileListBox1->Count() == 0) {
     platform::ui::ShowBox(this, platform::ui::BoxKind::Error,
-                          QStringLiteral("Désolé, il n'y a pas de fichiers"));
+                          QString::fromUtf8(renumber::kNothingToRenumber));
     return;
   }
   Hide();

@@ -1,12 +1,14 @@
 #include "platform/fs/fs_error.h"
 
+#include "renumber_core/work_log.h"
+
 namespace platform::fs {
 
 std::string ErrorText(const SystemError& error) {
   switch (error.kind) {
     case ErrorKind::NotFound:
     case ErrorKind::NotADirectory:
-      return "Fichier introuvable";
+      return std::string(renumber::kFileGone);
     case ErrorKind::InvalidName:
       return "Nom de fichier incorrect";
     case ErrorKind::TooManyOpenFiles:
@@ -14,7 +16,7 @@ std::string ErrorText(const SystemError& error) {
     case ErrorKind::AccessDenied:
       return "Accès au fichier refusé";
     case ErrorKind::AlreadyExists:
-      return "Nom déjà existant";
+      return std::string(renumber::kNameTaken);
     case ErrorKind::DiskFull:
       return "Disque plein";
     case ErrorKind::UnknownJournal:

@@ -179,10 +179,15 @@ expect_files() {
   expect_files_in "$work/Photos" "$@"
 }
 
+# The batch runs beside the window: the files may still be on their way when the window shows.
 expect_files_in() {
-  local directory=$1 name
+  local directory=$1 name tries
   shift
   for name in "$@"; do
+    for tries in $(seq 100); do
+      [ -e "$directory/$name" ] && break
+      sleep 0.05
+    done
     [ -e "$directory/$name" ] || fail "$name was not made; $directory holds: $(ls "$directory")"
   done
 }
