@@ -1,5 +1,7 @@
 #include "windows/ABout.h"
 
+#include <QLabel>
+
 #include "platform/ui/picture.h"
 #include "windows/captions.h"
 #include "windows/design.h"

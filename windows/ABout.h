@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLabel>
-
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
+
+class QLabel;
 
 // True from the creation of the About window until the first click on "&?": while it holds,
 // Timer1 still has its start-up interval.

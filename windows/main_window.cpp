@@ -1,11 +1,18 @@
 #include "windows/main_window.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "platform/ui/display_name.h"
+#include "platform/ui/fs_controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/spin_edit.h"
 #include "windows/ABout.h"
 #include "windows/captions.h"
 #include "windows/design.h"

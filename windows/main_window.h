@@ -1,15 +1,20 @@
 #pragma once
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
 #include "platform/ui/form.h"
-#include "platform/ui/fs_controls.h"
-#include "platform/ui/spin_edit.h"
 #include "renumber_core/naming.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform::ui {
+class DirectoryListBox;
+class DriveComboBox;
+class FileListBox;
+class SpinEdit;
+}  // namespace platform::ui
 
 // The main window: the directory, the files it lists, the four settings with their preview, and
 // the buttons that start the batch, show the About window, switch the language and end the program.

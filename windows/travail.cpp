@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
@@ -9,8 +12,11 @@
 #include <exception>
 #include <thread>
 
+#include "platform/fs/directory.h"
+#include "platform/ui/ani_icon.h"
 #include "platform/ui/application.h"
 #include "platform/ui/display_name.h"
+#include "platform/ui/fs_controls.h"
 #include "platform/ui/message_box.h"
 #include "renumber_core/batch.h"
 #include "windows/captions.h"

@@ -1,17 +1,24 @@
 #pragma once
 
-#include <QLabel>
-#include <QListView>
-#include <QPushButton>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/fs/directory.h"
-#include "platform/ui/ani_icon.h"
 #include "platform/ui/form.h"
 #include "renumber_core/naming.h"
 #include "windows/work_log_model.h"
+
+class QLabel;
+class QListView;
+class QPushButton;
+
+namespace platform::fs {
+class Directory;
+}  // namespace platform::fs
+
+namespace platform::ui {
+class AniIcon;
+}  // namespace platform::ui
 
 // The batch as the work window runs it, on a thread of its own: the files of the list renamed in
 // the directory, each line of the work log handed to `append_line`, from that thread, as it comes.

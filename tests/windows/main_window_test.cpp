@@ -268,4 +268,30 @@ TEST_F(MainWindowTest, WorkWindowTabOrderFollowsTheLayout) {
   EXPECT_EQ(FocusChainOrder(order), order);
 }
 
+// Qt knows every window and control class of the program by its own name, so that qobject_cast
+// finds them and a window tree reads true.
+TEST_F(MainWindowTest, EveryClassOfTheProgramIsKnownToQtByItsName) {
+  const std::pair<const QObject*, const char*> rows[] = {
+      {Form1, "TForm1"},
+      {Form2, "TForm2"},
+      {Form3, "TForm3"},
+      {Form1->FileListBox1, "platform::ui::FileListBox"},
+      {Form1->DirectoryListBox1, "platform::ui::DirectoryListBox"},
+      {Form1->DriveComboBox1, "platform::ui::DriveComboBox"},
+      {Form1->nb_zero, "platform::ui::SpinEdit"},
+      {Form2->Icone_a, "platform::ui::AniIcon"},
+      {Form2->Controle->model(), "WorkLogModel"},
+      {Form2->Controle->itemDelegate(), "WorkLogDelegate"},
+      {Form1->FileListBox1->model(), "platform::ui::NameListModel"},
+      {Form1->DirectoryListBox1->model(), "platform::ui::DirectoryModel"},
+      {Form1->FileListBox1->itemDelegate(), "platform::ui::ListItemDelegate"},
+  };
+  for (const auto& [object, name] : rows) {
+    EXPECT_STREQ(object->metaObject()->className(), name);
+  }
+  EXPECT_NE(qobject_cast<platform::ui::Form*>(Form1), nullptr);
+  EXPECT_NE(qobject_cast<platform::ui::FileListBox*>(Form1->findChild<QWidget*>("FileListBox1")),
+            nullptr);
+}
+
 }  // namespace

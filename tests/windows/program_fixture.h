@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/fs/directory.h"
+#include "platform/ui/ani_icon.h"
 #include "platform/ui/application.h"
+#include "platform/ui/fs_controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/spin_edit.h"
 
 // The whole program as its entry builds it, over a temporary directory of three files that the
 // directory list is pointed at. Every box it shows is recorded and answered.
