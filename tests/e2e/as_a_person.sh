@@ -9,6 +9,7 @@
 #   focus                      the program beside another one that has the keyboard
 #   start_places               a start directory that cannot be listed, one that was deleted
 #   open_folder                the desktop entry's command line, and /E DIRECTORY
+#   interrupted                a batch killed at its third rename, finished by the next start
 # With KEEP_WORK=1 the temporary directory and the program's log are kept for a look afterwards.
 set -u
 
@@ -26,6 +27,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 needed=(Xvfb xdotool import convert compare xdpyinfo xprop xwininfo)
 case "$scenario" in
   slow) needed+=(openbox wmctrl strace) ;;
+  interrupted) needed+=(strace) ;;
   close) needed+=(openbox wmctrl) ;;
   focus) needed+=(openbox xev) ;;
   start_places) needed+=(setpriv) ;;
@@ -470,6 +472,37 @@ open_folder_scenario() {
   expect_exit_code_zero "\"&Exit\""
 }
 
+# A batch cut short: the program is killed at its third rename (a forced quit, a power cut). Started
+# again on that directory, it finishes the batch before it lists the files, says so in a box, and
+# the list and the disk show the names one uninterrupted run gives.
+interrupted_scenario() {
+  mkdir "$work/Photos"
+  local file
+  for file in $(seq -w 1 12); do printf '%s' "$file" >"$work/Photos/photo-$file.jpg"; done
+  start_program_in "$work/Photos" strace -f -qq -o /dev/null \
+    -e inject=renameat2:signal=SIGKILL:when=3 "$filorda"
+  local main
+  main=$(wait_main_window) || exit 1
+  xdotool key --clearmodifiers alt+r
+  wait_exit_code
+  [ -e "$work/Photos/.filorda-journal" ] || fail "the killed batch left no journal"
+  start_program
+  local box
+  box=$(wait_window "Information") || fail "no box tells of the batch finished"
+  screenshot "$box" interrupted-batch-box
+  xdotool windowfocus --sync "$box"
+  xdotool key --clearmodifiers Return
+  wait_gone "Information"
+  main=$(wait_main_window) || exit 1
+  for file in $(seq 1 12); do
+    [ "$(cat "$work/Photos/DATA$file.jpg")" = "$(printf '%02d' "$file")" ] ||
+      fail "DATA$file.jpg does not hold photo-$(printf '%02d' "$file").jpg; the directory holds: $(ls -a "$work/Photos")"
+  done
+  [ -e "$work/Photos/.filorda-journal" ] && fail "the journal is still there"
+  screenshot "$main" interrupted-batch-finished
+  click_exit_button "$main"
+}
+
 start_server
 case "$scenario" in
   rename) rename_scenario ;;
@@ -478,6 +511,7 @@ case "$scenario" in
   slow) slow_scenario ;;
   close) close_scenario ;;
   focus) focus_scenario ;;
+  interrupted) interrupted_scenario ;;
   start_places) start_places_scenario ;;
   open_folder) open_folder_scenario ;;
   *) fail "unknown scenario $scenario" ;;
