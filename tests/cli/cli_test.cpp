@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "temp_dir.h"
+#include "tests/support/exfat_card.h"
+#include "tests/support/read_only_mount.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

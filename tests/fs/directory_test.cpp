@@ -14,7 +14,9 @@
 
 #include "platform/fs/rename_preview.h"
 #include "renumber_core/journal.h"
-#include "temp_dir.h"
+#include "tests/support/exfat_card.h"
+#include "tests/support/read_only_mount.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform::fs {
 namespace {

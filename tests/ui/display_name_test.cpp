@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/ui/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 namespace platform::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <functional>
 
-#include "tests/ui/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 namespace platform::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "platform/ui/fs_controls.h"
-#include "tests/ui/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 namespace platform::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "platform/ui/sound.h"
-#include "tests/ui/qt_printers.h"
+#include "tests/support/qt_printers.h"
 
 namespace platform::ui {
 namespace {
