@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "tests/support/table_rows.h"
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
 #include "windows/travail.h"
@@ -37,6 +38,8 @@ struct ExampleCase {
   std::array<QString, 3> expected;
 };
 
+void PrintTo(const ExampleCase& row, std::ostream* out) { *out << row.name; }
+
 class ExamplesTest : public MainWindowTest, public testing::WithParamInterface<ExampleCase> {};
 
 TEST_P(ExamplesTest, FollowTheSettingsAsTheyAreTyped) {
@@ -66,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{
             "SevenTypedPadsNothing", {}, "7", false, {}, {"DATA1.Dat", "DATA2.Gif", "DATA3.Jpg"}},
         ExampleCase{"AccentedPrefix", "Été", {}, false, {}, {"Été1.Dat", "Été2.Gif", "Été3.Jpg"}}),
-    [](const testing::TestParamInfo<ExampleCase>& info) { return info.param.name; });
+    RowName());
 
 // A prefix is a file name: a label that took it for markup would hide the angle brackets.
 TEST_F(MainWindowTest, PrefixWithAngleBracketsIsShownAsTyped) {
@@ -201,6 +204,8 @@ struct StartCase {
   const char* first_line;
 };
 
+void PrintTo(const StartCase& row, std::ostream* out) { *out << row.name; }
+
 class StartWithTypedZerosTest : public MainWindowTest,
                                 public testing::WithParamInterface<StartCase> {};
 
@@ -223,9 +228,7 @@ TEST_P(StartWithTypedZerosTest, ReachesTheBatchUnclampedOnlyThroughTheAccelerato
 INSTANTIATE_TEST_SUITE_P(MainWindow, StartWithTypedZerosTest,
                          testing::Values(StartCase{"AltR", true, "a.txt ==> DATA1.txt"},
                                          StartCase{"Click", false, "a.txt ==> DATA0001.txt"}),
-                         [](const testing::TestParamInfo<StartCase>& info) {
-                           return info.param.name;
-                         });
+                         RowName());
 
 }  // namespace
 
