@@ -38,9 +38,9 @@ void TempDir::CreateLink(const std::string& name, const std::string& target) {
 
 void TempDir::Remove(const std::string& name) { stdfs::remove(PathOf(name)); }
 
-std::map<std::string, std::string> TempDir::Snapshot() const {
+std::map<std::string, std::string> SnapshotOf(const std::string& directory) {
   std::map<std::string, std::string> entries;
-  for (const auto& entry : stdfs::directory_iterator(path_)) {
+  for (const auto& entry : stdfs::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
     if (entry.is_symlink()) {
       entries[name] = "-> " + stdfs::read_symlink(entry.path()).string();
@@ -53,6 +53,8 @@ std::map<std::string, std::string> TempDir::Snapshot() const {
   }
   return entries;
 }
+
+std::map<std::string, std::string> TempDir::Snapshot() const { return SnapshotOf(path_); }
 
 std::vector<std::string> TempDir::Contents() const {
   std::vector<std::string> contents;

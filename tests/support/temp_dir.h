@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// Every entry of a directory as name -> content (a link as "-> target", a directory as "<dir>"), to
+// check that nothing was lost.
+std::map<std::string, std::string> SnapshotOf(const std::string& directory);
+
 // A fresh directory under the system's temporary folder for one test, removed with everything in it
 // afterwards, whatever bytes its names hold. Names and paths are bytes, as the program keeps them.
 class TempDir {
@@ -22,8 +26,8 @@ class TempDir {
   void CreateLink(const std::string& name, const std::string& target);
   void Remove(const std::string& name);
 
-  // Every entry as name -> content (a link as "-> target"), to check that nothing was lost.
   std::map<std::string, std::string> Snapshot() const;
+  // The contents of the entries, sorted: every file once, whatever its name became.
   std::vector<std::string> Contents() const;
 
  private:
