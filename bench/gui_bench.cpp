@@ -11,12 +11,12 @@
 #include <QListView>
 #include <QPixmap>
 #include <QScrollBar>
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "platform/fs/directory.h"
 #include "platform/ui/fs_controls.h"
 #include "windows/work_log_model.h"
@@ -24,11 +24,6 @@
 namespace {
 
 constexpr int kRounds = 5;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 template <class Work>
 double MedianMs(Work work) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
 #include "platform/fs/directory.h"
 #include "platform/fs/rename_preview.h"
 #include "renumber_core/batch.h"
@@ -51,11 +52,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 9;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 enum class Medium { Tmpfs, Ext4 };
 

@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QSvgRenderer>
 #include <QTextStream>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -109,7 +114,17 @@ TEST_P(PictureTest, IsCompiledInAndDrawsAtItsSize) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Assets, PictureTest, testing::ValuesIn(kPictures));
+// A row's name from its path, so that the name ctest lists says which picture it is:
+// ":/filorda/animation/frame1.svg" gives animation_frame1.
+std::string PictureName(const testing::TestParamInfo<Picture>& info) {
+  std::string name(std::string_view(info.param.path).substr(std::strlen(":/filorda/")));
+  name.erase(name.rfind('.'));
+  std::replace_if(
+      name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, PictureTest, testing::ValuesIn(kPictures), PictureName);
 
 TEST(DoorGlyphs, DisabledDoorIsTheSameShapeInGreys) {
   const QImage enabled = Render(":/filorda/door.svg", {16, 16});

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "temp_dir.h"
+#include "tests/support/exfat_card.h"
+#include "tests/support/read_only_mount.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -440,14 +442,8 @@ TEST(FilordaCliOnACard, RenumbersAsOnADiskThatTellsLetterCaseApart) {
       EXPECT_EQ(card_run.out, on_disk.out) << row.label;
       EXPECT_EQ(card_run.status, on_disk.status) << row.label;
     }
-    Entries card_entries;
-    for (const auto& entry : std::filesystem::directory_iterator(on_card)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      card_entries[entry.path().filename().string()] =
-          std::string(std::istreambuf_iterator<char>(in), {});
-    }
     if (!refused) {
-      EXPECT_EQ(card_entries, disk.Snapshot()) << row.label;
+      EXPECT_EQ(SnapshotOf(on_card), disk.Snapshot()) << row.label;
     }
     const CliRun again = RunCli(on_card, args);
     EXPECT_NE(again.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos)
@@ -472,14 +468,8 @@ TEST(FilordaCliOnACard, AKilledRunIsFinishedOnTheCardToo) {
     EXPECT_EQ(killed.status, 128 + 9) << "renameat #" << when;
     const CliRun again = RunCli(dir, {"."});
     EXPECT_EQ(again.status, 0) << again.err;
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      entries[entry.path().filename().string()] =
-          std::string(std::istreambuf_iterator<char>(in), {});
-    }
     EXPECT_EQ(
-        entries,
+        SnapshotOf(dir),
         (Entries{{"DATA1.txt", "data1.txt"}, {"DATA2.txt", "data2.txt"}, {"DATA3.jpg", "p.jpg"}}))
         << "renameat #" << when << "\n"
         << again.out;
@@ -511,10 +501,7 @@ TEST(FilordaCliOnACard, AFileAnotherProgramCreatesMeanwhileIsNeverReplaced) {
                             "strace -f -o /dev/null -e inject=renameat:delay_enter=20000");
   pclose(racing);
   std::map<std::string, int> contents;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    ++contents[std::string(std::istreambuf_iterator<char>(in), {})];
-  }
+  for (const auto& [name, content] : SnapshotOf(dir)) ++contents[content];
   for (int i = 0; i < kFiles; ++i) {
     EXPECT_EQ(contents[std::to_string(i)], 1) << "file " << i << " is lost or twice\n" << run.out;
   }

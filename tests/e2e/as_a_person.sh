@@ -316,7 +316,9 @@ slow_scenario() {
   local file
   for file in $(seq -w 1 160); do printf 'x' >"$work/Photos/photo-$file.jpg"; done
   start_window_manager
-  start_program_in "$work/Photos" strace -f -qq --seccomp-bpf -o "$work/strace.log" \
+  # A sanitizer's leak check cannot work under a tracer such as strace.
+  start_program_in "$work/Photos" env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq --seccomp-bpf -o "$work/strace.log" \
     -e trace=renameat2 -e inject=renameat2:delay_enter=25000 "$filorda"
   local main travail
   main=$(wait_main_window) || exit 1

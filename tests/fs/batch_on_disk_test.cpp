@@ -4,7 +4,8 @@
 
 #include "platform/fs/directory.h"
 #include "renumber_core/batch.h"
-#include "temp_dir.h"
+#include "tests/support/read_only_mount.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -14,7 +14,9 @@
 
 #include "platform/fs/rename_preview.h"
 #include "renumber_core/journal.h"
-#include "temp_dir.h"
+#include "tests/support/exfat_card.h"
+#include "tests/support/read_only_mount.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform::fs {
 namespace {
@@ -144,6 +146,34 @@ TEST(DirectoryRename, AReadOnlyMediumRefusesAccess) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->kind, ErrorKind::AccessDenied);
   EXPECT_EQ(ToRenameResult(error).reason, "Accès au fichier refusé");
+}
+
+// On a card neither the system's rename nor a hard link can refuse to replace: the new name is made
+// first, exclusively, and the rename goes over that placeholder. It replaces no file, not even one
+// whose name differs only in letter case, and a rename that fails takes it away again.
+TEST(DirectoryRename, OnACardGoesOverAPlaceholderThatNeverReplacesNorStays) {
+  ExfatCard card;
+  if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
+  std::ofstream(card.path() + "/a.txt") << "A";
+  std::ofstream(card.path() + "/b.txt") << "B";
+  Directory d(card.path());
+  ASSERT_FALSE(d.Rename("a.txt", "c.txt").has_value());
+  const struct {
+    const char* from;
+    const char* to;
+    ErrorKind kind;
+  } rows[] = {
+      {"c.txt", "b.txt", ErrorKind::AlreadyExists},
+      {"c.txt", "B.TXT", ErrorKind::AlreadyExists},
+      {"gone.txt", "d.txt", ErrorKind::NotFound},
+  };
+  for (const auto& row : rows) {
+    const auto error = d.Rename(row.from, row.to);
+    ASSERT_TRUE(error.has_value()) << row.from << " -> " << row.to;
+    EXPECT_EQ(error->kind, row.kind) << row.from << " -> " << row.to;
+  }
+  EXPECT_EQ(SnapshotOf(card.path()),
+            (std::map<std::string, std::string>{{"b.txt", "B"}, {"c.txt", "A"}}));
 }
 
 TEST(RenamePreview, AnswersAsTheDirectoryWouldAndRenamesNothing) {

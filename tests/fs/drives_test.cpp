@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/fs/drive_rules.h"
+#include "tests/support/table_rows.h"
 
 namespace platform::fs {
 namespace {
@@ -18,6 +19,8 @@ struct DrivesCase {
   std::string home;
   Names drives;
 };
+
+void PrintTo(const DrivesCase& row, std::ostream* out) { *out << row.name; }
 
 class DrivesFromMountsTable : public testing::TestWithParam<DrivesCase> {};
 
@@ -43,13 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
         DrivesCase{"EachOnce", {"/media/cd", "/media/cd", "/"}, "/", {"/", "/media/cd"}},
         DrivesCase{"NoHome", {"/mnt/data"}, "", {"/", "/mnt/data"}},
         DrivesCase{"RelativeHomeIgnored", {}, "ann", {"/"}}),
-    [](const testing::TestParamInfo<DrivesCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 struct TableCase {
   const char* name;
   std::string table;
   Names mount_points;
 };
+
+void PrintTo(const TableCase& row, std::ostream* out) { *out << row.name; }
 
 class MountTable : public testing::TestWithParam<TableCase> {};
 
@@ -71,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"ABackslashWithoutDigitsStays", "x /mnt/a\\b ext4 rw 0 0\n", {"/mnt/a\\b"}},
         TableCase{"AShortEscapeAtTheEndStays", "x /mnt/a\\04 ext4 rw 0 0\n", {"/mnt/a\\04"}},
         TableCase{"NoLastNewlineAndBlankLines", "\n\nx /mnt/z ext4 rw 0 0", {"/mnt/z"}}),
-    [](const testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(Drives, TheSystemsListStartsAtTheRootAndHoldsOnlyDirectories) {
   const Names drives = ListDrives();

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/table_rows.h"
+
 namespace platform::ui {
 namespace {
 
@@ -88,6 +90,8 @@ struct BrokenCase {
   QByteArray animation;
 };
 
+void PrintTo(const BrokenCase& row, std::ostream* out) { *out << row.name; }
+
 class BrokenAnimation : public AniIconTest, public testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenAnimation, LeavesTheIconEmpty) {
@@ -99,13 +103,13 @@ TEST_P(BrokenAnimation, LeavesTheIconEmpty) {
   EXPECT_FALSE(icon.Animate());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AniIcon, BrokenAnimation,
-    testing::Values(BrokenCase{"Empty", ""}, BrokenCase{"NoTime", "red.svg\n"},
-                    BrokenCase{"TimeNotANumber", "red.svg fast\n"},
-                    BrokenCase{"MissingPicture", "red.svg 80\nmissing.svg 80\n"},
-                    BrokenCase{"NotAPicture", "work.anim 80\n"}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AniIcon, BrokenAnimation,
+                         testing::Values(BrokenCase{"Empty", ""}, BrokenCase{"NoTime", "red.svg\n"},
+                                         BrokenCase{"TimeNotANumber", "red.svg fast\n"},
+                                         BrokenCase{"MissingPicture",
+                                                    "red.svg 80\nmissing.svg 80\n"},
+                                         BrokenCase{"NotAPicture", "work.anim 80\n"}),
+                         RowName());
 
 TEST(AniIcon, PlaysTheProgramsOwnAnimation) {
   EXPECT_EQ(AniIcon().FrameCount(), 0) << "the window layer knows no animation of its own";

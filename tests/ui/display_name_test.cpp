@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/ui/qt_printers.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/table_rows.h"
 
 namespace platform::ui {
 namespace {
@@ -15,6 +16,8 @@ struct NameCase {
   std::string bytes;
   QString shown;
 };
+
+void PrintTo(const NameCase& row, std::ostream* out) { *out << row.name; }
 
 class DisplayNameTest : public testing::TestWithParam<NameCase> {};
 
@@ -38,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"LineSeparator", "a\xE2\x80\xA8z.txt", QStringLiteral("a<2028>z.txt")},
         NameCase{"RightToLeftOverride", "a\xE2\x80\xAEtxt.exe", QStringLiteral("a<202E>txt.exe")},
         NameCase{"ControlPictureItself", "a\xE2\x90\x9B.txt", QStringLiteral("a␛.txt")}),
-    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 // Characters that text layout obeys instead of drawing: a row would end there, or show its text in
 // another order.

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "platform/ui/application.h"
+#include "tests/support/table_rows.h"
 
 namespace platform::ui {
 namespace {
@@ -260,6 +261,8 @@ struct KeyCase {
   int clicks;
 };
 
+void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
+
 class FormKeys : public WithApplication, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(FormKeys, EnterPressesTheFocusedButtonAsSpaceDoes) {
@@ -282,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, 1},
                     KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, 1},
                     KeyCase{"ControlReturn", Qt::Key_Return, Qt::ControlModifier, 0}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(FormTest, CentredOnTheFirstShowingOnly) {
   CountingForm form(QStringLiteral("Form"));
@@ -310,6 +313,8 @@ struct BorderCase {
   Qt::WindowFlags present;
 };
 
+void PrintTo(const BorderCase& row, std::ostream* out) { *out << row.name; }
+
 class FormBorders : public WithApplication, public testing::WithParamInterface<BorderCase> {};
 
 TEST_P(FormBorders, HaveNoCaptionButtons) {
@@ -332,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                                Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint},
                     BorderCase{"NoneOnTop", Form::BorderStyle::None, true,
                                Qt::Window | Qt::FramelessWindowHint}),
-    [](const testing::TestParamInfo<BorderCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace
 }  // namespace platform::ui

@@ -6,14 +6,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/ui/message_box.h"
 #include "renumber_core/journal.h"
-#include "tests/ui/qt_printers.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform::ui {
 namespace {
@@ -22,41 +22,15 @@ using Names = std::vector<std::string>;
 
 QString Shown(const std::string& bytes) { return QString::fromUtf8(bytes); }
 
-// A temporary directory to fill with files and subdirectories, named by their bytes.
-class TestDirectory {
- public:
-  TestDirectory() : path_(QFile::encodeName(directory_.path()).toStdString()) {}
-  // Qt cannot name what does not decode; the standard library removes it by its bytes.
-  ~TestDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TestDirectory(const TestDirectory&) = delete;
-  TestDirectory& operator=(const TestDirectory&) = delete;
-
-  const std::string& Path() const { return path_; }
-  std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
-
-  void CreateFile(const std::string& name) const { std::ofstream(PathOf(name)) << name; }
-  std::string CreateDir(const std::string& name) const {
-    std::filesystem::create_directories(PathOf(name));
-    return PathOf(name);
-  }
-
- private:
-  QTemporaryDir directory_;
-  std::string path_;
-};
-
 class FileListBoxTest : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"b.txt", "A.txt", "c.DAT", ".hidden"}) directory_.CreateFile(name);
     directory_.CreateDir("subdirectory");
-    list_.SetDirectory(directory_.Path());
+    list_.SetDirectory(directory_.path());
   }
 
-  TestDirectory directory_;
+  TempDir directory_;
   FileListBox list_;
 };
 
@@ -76,7 +50,7 @@ TEST_F(FileListBoxTest, ListsTheFilesSortedWithoutHiddenOnesOrDirectories) {
 TEST_F(FileListBoxTest, IsASnapshotUntilSomethingChanges) {
   directory_.CreateFile("d.txt");
   list_.SetMask("*.*");
-  list_.SetDirectory(directory_.Path());
+  list_.SetDirectory(directory_.path());
   EXPECT_EQ(list_.Count(), 3u) << "the same mask and directory read nothing";
   list_.Update();
   EXPECT_EQ(list_.Items(), (Names{"A.txt", "b.txt", "c.DAT", "d.txt"}));
@@ -92,18 +66,18 @@ TEST_F(FileListBoxTest, ADifferentMaskReadsAgain) {
 }
 
 TEST_F(FileListBoxTest, ANewDirectoryIsRead) {
-  TestDirectory other;
+  TempDir other;
   other.CreateFile("z.txt");
-  list_.SetDirectory(other.Path());
+  list_.SetDirectory(other.path());
   EXPECT_EQ(list_.Items(), (Names{"z.txt"}));
 }
 
 TEST_F(FileListBoxTest, KeepsNamesAsBytesAndShowsThemDecoded) {
-  TestDirectory other;
+  TempDir other;
   const std::string latin1 = "caf\xe9.txt";  // Not UTF-8.
   other.CreateFile(latin1);
   other.CreateFile("été.txt");
-  list_.SetDirectory(other.Path());
+  list_.SetDirectory(other.path());
   ASSERT_EQ(list_.Items(), (Names{latin1, "été.txt"}));
   EXPECT_EQ(list_.model()->index(0, 0).data().toString(),
             QFile::decodeName(QByteArray::fromStdString(latin1)));
@@ -112,10 +86,10 @@ TEST_F(FileListBoxTest, KeepsNamesAsBytesAndShowsThemDecoded) {
 
 // Anyone who can write in a directory chooses its names: each stays one row, its controls seen.
 TEST_F(FileListBoxTest, NamesWithControlCharactersStayOneRowEachWithTheirControlsVisible) {
-  TestDirectory other;
+  TempDir other;
   const Names names = {"a\x1B]0;PWNED\x07.txt", "b\nfake ==> line.txt", "c\rd\te.txt"};
   for (const std::string& name : names) other.CreateFile(name);
-  list_.SetDirectory(other.Path());
+  list_.SetDirectory(other.path());
   ASSERT_EQ(list_.Items(), names);
   ASSERT_EQ(list_.model()->rowCount(), 3);
   const QStringList shown = {QStringLiteral("a␛]0;PWNED␇.txt"),
@@ -146,7 +120,7 @@ TEST_F(FileListBoxTest, ABatchLeftUnfinishedIsFinishedBeforeTheListing) {
   EXPECT_EQ(list_.Items(), (Names{"DATA1.txt", "DATA2.txt", "DATA3.DAT"}));
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Information);
-  EXPECT_EQ(boxes.Texts()[0], Shown(directory_.Path()) +
+  EXPECT_EQ(boxes.Texts()[0], Shown(directory_.path()) +
                                   " : un lot interrompu a été terminé. 3 oprération(s) "
                                   "effectuée(s).");
   EXPECT_FALSE(std::filesystem::exists(directory_.PathOf(".filorda-journal")));
@@ -176,7 +150,7 @@ class DirectoryListBoxTest : public testing::Test {
     dir_list_.resize(281, 105);
     dir_list_.SetFileList(&file_list_);
     dir_list_.SetDirLabel(&label_);
-    dir_list_.SetDirectory(directory_.Path());
+    dir_list_.SetDirectory(directory_.path());
     dir_list_.OnChange = [this] { changes_.push_back(dir_list_.Directory()); };
   }
 
@@ -196,7 +170,7 @@ class DirectoryListBoxTest : public testing::Test {
     return found.isEmpty() ? QModelIndex() : found.front();
   }
 
-  TestDirectory directory_;
+  TempDir directory_;
   FileListBox file_list_;
   DirectoryListBox dir_list_;
   QLabel label_;
@@ -211,15 +185,15 @@ TEST_F(DirectoryListBoxTest, StartsInTheCurrentDirectory) {
 TEST_F(DirectoryListBoxTest, ShowsTheAncestorsThenTheSubdirectoriesSortedWithoutHiddenOnes) {
   EXPECT_EQ(dir_list_.model()->index(0, 0).data().toString(), QStringLiteral("/"));
   EXPECT_EQ(dir_list_.currentIndex().data().toString(),
-            QFileInfo(QFile::decodeName(QByteArray::fromStdString(directory_.Path()))).fileName());
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(directory_.path()))).fileName());
   EXPECT_EQ(Subdirectories(), (QStringList{"Alpha", "beta", "gamma"}));
 }
 
 TEST_F(DirectoryListBoxTest, HoldsAFullPathWithoutATrailingSeparator) {
-  dir_list_.SetDirectory(directory_.Path() + "/gamma/");
+  dir_list_.SetDirectory(directory_.path() + "/gamma/");
   EXPECT_EQ(dir_list_.Directory(), directory_.PathOf("gamma"));
   dir_list_.SetDirectory(directory_.PathOf("gamma/deeper/../.."));
-  EXPECT_EQ(dir_list_.Directory(), directory_.Path());
+  EXPECT_EQ(dir_list_.Directory(), directory_.path());
   dir_list_.SetDirectory("/");
   EXPECT_EQ(dir_list_.Directory(), "/");
 }
@@ -250,11 +224,11 @@ TEST_F(DirectoryListBoxTest, TheLabelIsShortenedToTheListsWidth) {
 TEST_F(DirectoryListBoxTest, SetDirLabelWritesAtOnce) {
   QLabel later(QStringLiteral("Label2"));
   dir_list_.SetDirLabel(&later);
-  EXPECT_EQ(later.text(), QFile::decodeName(QByteArray::fromStdString(directory_.Path())));
+  EXPECT_EQ(later.text(), QFile::decodeName(QByteArray::fromStdString(directory_.path())));
 }
 
 TEST_F(DirectoryListBoxTest, TheSameDirectoryIsNoChange) {
-  dir_list_.SetDirectory(directory_.Path() + "/");
+  dir_list_.SetDirectory(directory_.path() + "/");
   EXPECT_TRUE(changes_.empty());
 }
 
@@ -281,8 +255,8 @@ TEST_F(DirectoryListBoxTest, AVanishedDirectoryShowsTheErrorAndKeepsThePreviousO
   EXPECT_EQ(boxes.Texts(), QStringList{Shown(gone + " : Fichier introuvable")});
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes().front().title, QStringLiteral("Erreur"));
-  EXPECT_EQ(dir_list_.Directory(), directory_.Path());
-  EXPECT_EQ(file_list_.Directory(), directory_.Path());
+  EXPECT_EQ(dir_list_.Directory(), directory_.path());
+  EXPECT_EQ(file_list_.Directory(), directory_.path());
   EXPECT_TRUE(changes_.empty());
 }
 
@@ -290,7 +264,7 @@ TEST_F(DirectoryListBoxTest, AVanishedDirectoryShowsTheErrorAndKeepsThePreviousO
 TEST_F(DirectoryListBoxTest, TheErrorBoxShowsTheDirectorysControlCharactersVisibly) {
   MessageBoxRecorder boxes;
   dir_list_.SetDirectory(directory_.PathOf("gone\x1B[2J\nnext"));
-  EXPECT_EQ(boxes.Texts(), QStringList{Shown(directory_.Path()) +
+  EXPECT_EQ(boxes.Texts(), QStringList{Shown(directory_.path()) +
                                        QStringLiteral("/gone␛[2J␊next : Fichier introuvable")});
 }
 
@@ -298,7 +272,7 @@ TEST_F(DirectoryListBoxTest, AFileIsNoDirectoryToEnter) {
   MessageBoxRecorder boxes;
   dir_list_.SetDirectory(directory_.PathOf("file.txt"));
   EXPECT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(dir_list_.Directory(), directory_.Path());
+  EXPECT_EQ(dir_list_.Directory(), directory_.path());
 }
 
 TEST_F(DirectoryListBoxTest, UpdateReadsAgainAndRunsTheChangeSteps) {
@@ -307,7 +281,7 @@ TEST_F(DirectoryListBoxTest, UpdateReadsAgainAndRunsTheChangeSteps) {
   dir_list_.Update();
   EXPECT_EQ(Subdirectories(), (QStringList{"Alpha", "beta", "delta", "gamma"}));
   EXPECT_EQ(file_list_.Items(), (Names{"file.txt", "new.txt"}));
-  EXPECT_EQ(changes_, Names{directory_.Path()});
+  EXPECT_EQ(changes_, Names{directory_.path()});
 }
 
 TEST_F(DirectoryListBoxTest, UpdateOfAVanishedDirectorySaysWhy) {
@@ -328,7 +302,7 @@ TEST_F(DirectoryListBoxTest, UpdateOfAVanishedDirectorySaysWhy) {
 // Started from a shell whose directory was deleted meanwhile (mkdir x; cd x; rmdir ../x): nothing
 // can be listed there, and the system no longer names it.
 TEST(StartDirectoryTest, ADeletedCurrentDirectoryStartsInItsNearestParentAndSaysWhy) {
-  TestDirectory directory;
+  TempDir directory;
   const std::string gone = directory.CreateDir("gone");
   const std::filesystem::path back = std::filesystem::current_path();
   const QByteArray shell_directory = qgetenv("PWD");
@@ -343,18 +317,18 @@ TEST(StartDirectoryTest, ADeletedCurrentDirectoryStartsInItsNearestParentAndSays
   MessageBoxRecorder boxes;
   const DirectoryListBox list;
 
-  EXPECT_EQ(list.Directory(), directory.Path());
+  EXPECT_EQ(list.Directory(), directory.path());
   EXPECT_EQ(boxes.Texts(), QStringList{Shown(gone + " : Fichier introuvable")});
 }
 
 TEST(StartDirectoryTest, TheStartDirectoryGivenIsWhereNewControlsStart) {
-  TestDirectory directory;
+  TempDir directory;
   directory.CreateFile("a.txt");
   const auto restore = qScopeGuard([] { SetStartDirectory(""); });
-  SetStartDirectory(directory.Path());
+  SetStartDirectory(directory.path());
   const DirectoryListBox dir_list;
   const FileListBox file_list;
-  EXPECT_EQ(dir_list.Directory(), directory.Path());
+  EXPECT_EQ(dir_list.Directory(), directory.path());
   EXPECT_EQ(file_list.Items(), Names{"a.txt"});
   SetStartDirectory("");
   EXPECT_EQ(DirectoryListBox().Directory(), std::filesystem::current_path().string());
@@ -364,15 +338,15 @@ class DriveComboBoxTest : public DirectoryListBoxTest {
  protected:
   void SetUp() override {
     DirectoryListBoxTest::SetUp();
-    other_drive_ = other_.Path();
+    other_drive_ = other_.path();
   }
 
-  TestDirectory other_;
+  TempDir other_;
   std::string other_drive_;
 };
 
 TEST_F(DriveComboBoxTest, ShowsTheDriveOfTheDirectoryAndMovesTheListToTheChosenOne) {
-  DriveComboBox drives(Names{"/", directory_.Path(), other_drive_}, nullptr);
+  DriveComboBox drives(Names{"/", directory_.path(), other_drive_}, nullptr);
   dir_list_.SetDirectory(directory_.PathOf("gamma/deeper"));
   drives.SetDirList(&dir_list_);
   EXPECT_EQ(drives.currentIndex(), 1);
@@ -391,7 +365,7 @@ TEST_F(DriveComboBoxTest, ADriveThatCannotBeEnteredKeepsTheDirectory) {
   MessageBoxRecorder boxes;
   emit drives.activated(1);
   EXPECT_EQ(boxes.Texts(), QStringList{Shown(gone + " : Fichier introuvable")});
-  EXPECT_EQ(dir_list_.Directory(), directory_.Path());
+  EXPECT_EQ(dir_list_.Directory(), directory_.path());
   EXPECT_EQ(drives.currentIndex(), 0);
 }
 

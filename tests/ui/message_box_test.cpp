@@ -6,7 +6,8 @@
 #include <QTest>
 #include <functional>
 
-#include "tests/ui/qt_printers.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/table_rows.h"
 
 namespace platform::ui {
 namespace {
@@ -25,6 +26,8 @@ struct AnswerCase {
   const char* name;
   std::function<void(QMessageBox&)> answer;
 };
+
+void PrintTo(const AnswerCase& row, std::ostream* out) { *out << row.name; }
 
 class ErrorBoxAnswers : public testing::TestWithParam<AnswerCase> {};
 
@@ -46,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{
             "Click",
             [](QMessageBox& box) { QTest::mouseClick(box.buttons().front(), Qt::LeftButton); }}),
-    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(MessageBoxRecorder, RecordsAndAnswersEveryBoxInOrder) {
   MessageBoxRecorder boxes;

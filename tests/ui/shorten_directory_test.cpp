@@ -4,7 +4,8 @@
 #include <QWidget>
 
 #include "platform/ui/fs_controls.h"
-#include "tests/ui/qt_printers.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/table_rows.h"
 
 namespace platform::ui {
 namespace {
@@ -15,6 +16,8 @@ struct ShortenCase {
   int width;  // In characters.
   QString shown;
 };
+
+void PrintTo(const ShortenCase& row, std::ostream* out) { *out << row.name; }
 
 class ShortenDirectoryTable : public testing::TestWithParam<ShortenCase> {};
 
@@ -42,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Averyveryverylongname"},
         ShortenCase{"SingleNameThatFits", "/home", 5, "/home"},
         ShortenCase{"NonAsciiNames", "/données/été/hiver", 14, "/.../été/hiver"}),
-    [](const testing::TestParamInfo<ShortenCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(ShortenDirectory, MeasuresWithTheFont) {
   const QFontMetrics metrics(QWidget().font());

@@ -12,7 +12,8 @@
 #include <limits>
 
 #include "platform/ui/sound.h"
-#include "tests/ui/qt_printers.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/table_rows.h"
 
 namespace platform::ui {
 namespace {
@@ -65,6 +66,8 @@ struct KeyCase {
   int changes;
 };
 
+void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
+
 class SpinEditTyping : public SpinEditTest, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(SpinEditTyping, FiltersKeysWithABeep) {
@@ -97,13 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"DownStepsAndClamps", "-5", "", Qt::Key_Down, "0", 0, 1},
                     KeyCase{"DownAtTheBottomChangesNothing", "0", "", Qt::Key_Down, "0", 0, 0},
                     KeyCase{"UpFromNoNumberStartsAtTheMinimum", "x", "", Qt::Key_Up, "1", 0, 1}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 struct ValueCase {
   const char* name;
   QString text;
   int value;
 };
+
+void PrintTo(const ValueCase& row, std::ostream* out) { *out << row.name; }
 
 class SpinEditValue : public SpinEditTest, public testing::WithParamInterface<ValueCase> {};
 
@@ -119,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"Plus", "+2", 2}, ValueCase{"Negative", "-1", -1},
                     ValueCase{"Decimal", "2.5", 0}, ValueCase{"Letters", "x", 0},
                     ValueCase{"TooBigForAnInteger", "99999999999", 0}),
-    [](const testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SpinEditTest, ValueOfNoIntegerIsTheMinimum) {
   spin_->SetMinValue(1);
@@ -133,6 +138,8 @@ struct LeaveCase {
   QString text_after;
 };
 
+void PrintTo(const LeaveCase& row, std::ostream* out) { *out << row.name; }
+
 class SpinEditLeaving : public SpinEditTest, public testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(SpinEditLeaving, ClampsANumberOutsideTheBounds) {
@@ -141,13 +148,14 @@ TEST_P(SpinEditLeaving, ClampsANumberOutsideTheBounds) {
   EXPECT_EQ(spin_->Text(), GetParam().text_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SpinEdit, SpinEditLeaving,
-    testing::Values(LeaveCase{"AboveToTheMaximum", "7", "3"},
-                    LeaveCase{"BelowToTheMinimum", "-1", "0"}, LeaveCase{"InsideKept", "2", "2"},
-                    LeaveCase{"PlusKeptAsTyped", "+2", "+2"},
-                    LeaveCase{"NoNumberKept", "abc", "abc"}, LeaveCase{"EmptyKept", "", ""}),
-    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SpinEdit, SpinEditLeaving,
+                         testing::Values(LeaveCase{"AboveToTheMaximum", "7", "3"},
+                                         LeaveCase{"BelowToTheMinimum", "-1", "0"},
+                                         LeaveCase{"InsideKept", "2", "2"},
+                                         LeaveCase{"PlusKeptAsTyped", "+2", "+2"},
+                                         LeaveCase{"NoNumberKept", "abc", "abc"},
+                                         LeaveCase{"EmptyKept", "", ""}),
+                         RowName());
 
 TEST_F(SpinEditTest, TheWindowLosingTheFocusDoesNotClamp) {
   Start("7");

@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "tests/support/table_rows.h"
+
 namespace platform::ui {
 namespace {
 
@@ -21,6 +23,8 @@ struct TimerRule {
   bool enabled_after;
   Count count_after;
 };
+
+void PrintTo(const TimerRule& row, std::ostream* out) { *out << row.name; }
 
 class TimerRules : public testing::TestWithParam<TimerRule> {};
 
@@ -72,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Timer& timer) { timer.Elapse(); }, true, Count::StartsAfresh},
         TimerRule{"ElapsingAStoppedTimerDoesNothing", Disable, [](Timer& timer) { timer.Elapse(); },
                   false, Count::Stopped}),
-    [](const testing::TestParamInfo<TimerRule>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(Timer, ElapseRunsTheHandlerOnlyWhileEnabled) {
   Timer timer;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "tests/support/table_rows.h"
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
 #include "windows/main_window.h"
@@ -21,6 +22,8 @@ struct CommandLineCase {
   bool english;
   std::optional<std::string> directory;
 };
+
+void PrintTo(const CommandLineCase& row, std::ostream* out) { *out << row.name; }
 
 class ReadCommandLineTest : public testing::TestWithParam<CommandLineCase> {};
 
@@ -50,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{"SlashEThenEmpty", {"/E", ""}, true, {}},
                     CommandLineCase{"Empty", {""}, false, {}},
                     CommandLineCase{"None", {}, false, {}}),
-    [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
+    RowName());
 
 // Where each translated text shows, read back from the control itself.
 struct ShownCaption {

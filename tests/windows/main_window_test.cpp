@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <array>
 #include <optional>
 
+#include "tests/support/table_rows.h"
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
 #include "windows/travail.h"
@@ -39,6 +38,8 @@ struct ExampleCase {
   std::array<QString, 3> expected;
 };
 
+void PrintTo(const ExampleCase& row, std::ostream* out) { *out << row.name; }
+
 class ExamplesTest : public MainWindowTest, public testing::WithParamInterface<ExampleCase> {};
 
 TEST_P(ExamplesTest, FollowTheSettingsAsTheyAreTyped) {
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{
             "SevenTypedPadsNothing", {}, "7", false, {}, {"DATA1.Dat", "DATA2.Gif", "DATA3.Jpg"}},
         ExampleCase{"AccentedPrefix", "Été", {}, false, {}, {"Été1.Dat", "Été2.Gif", "Été3.Jpg"}}),
-    [](const testing::TestParamInfo<ExampleCase>& info) { return info.param.name; });
+    RowName());
 
 // A prefix is a file name: a label that took it for markup would hide the angle brackets.
 TEST_F(MainWindowTest, PrefixWithAngleBracketsIsShownAsTyped) {
@@ -114,7 +115,7 @@ TEST_F(MainWindowTest, FiltreListsOnlyItsExtensionAndTousExtensionListsAllAgain)
 }
 
 TEST_F(MainWindowTest, TypingThePrefixDoesNotReadTheListAgain) {
-  MakeFile(QStringLiteral("c.txt"));
+  files_.CreateFile("c.txt");
   TypeInto(Form1->Prefix, QStringLiteral("PHO"));
   EXPECT_EQ(Form1->Exemple1->text(), QStringLiteral("PHO1.Dat"));
   EXPECT_EQ(Form1->FileListBox1->Items(), (Names{"a.txt", "b.gif", "x.DAT"}));
@@ -124,10 +125,9 @@ TEST_F(MainWindowTest, TypingThePrefixDoesNotReadTheListAgain) {
 }
 
 TEST_F(MainWindowTest, DirectoryChangeWritesBothDirectoryLabels) {
-  ASSERT_TRUE(QDir(files_.path()).mkdir(QStringLiteral("Été")));
-  const std::string inner = FilesDirectory() + "/\xC3\x89t\xC3\xA9";
+  const std::string inner = files_.CreateDir("\xC3\x89t\xC3\xA9");
   Form1->DirectoryListBox1->SetDirectory(inner);
-  EXPECT_EQ(Form1->Nom_rep->text(), files_.filePath(QStringLiteral("Été")));
+  EXPECT_EQ(Form1->Nom_rep->text(), ShownPath("Été"));
   EXPECT_TRUE(Form2->Label2->text().endsWith(QStringLiteral("/Été")))
       << Form2->Label2->text().toStdString();
   EXPECT_TRUE(Form1->FileListBox1->Items().empty());
@@ -135,23 +135,21 @@ TEST_F(MainWindowTest, DirectoryChangeWritesBothDirectoryLabels) {
 
 // A long directory keeps clear of the buttons beside it; the label's tooltip holds it whole.
 TEST_F(MainWindowTest, ALongDirectoryIsShortenedToItsRoomWithTheWholePathAsTooltip) {
-  const QString deep = QStringLiteral(
+  const std::string deep =
       "a-rather-long-directory-name/another-long-directory-name/"
-      "and-yet-one-more-long-name/the-last-one");
-  ASSERT_TRUE(QDir(files_.path()).mkpath(deep));
-  Form1->DirectoryListBox1->SetDirectory(FilesDirectory() + "/" + deep.toStdString());
+      "and-yet-one-more-long-name/the-last-one";
+  Form1->DirectoryListBox1->SetDirectory(files_.CreateDir(deep));
   EXPECT_TRUE(Form1->Nom_rep->text().startsWith(QStringLiteral("/.../")))
       << Form1->Nom_rep->text().toStdString();
   EXPECT_TRUE(Form1->Nom_rep->text().endsWith(QStringLiteral("/the-last-one")));
   EXPECT_LT(Form1->Nom_rep->geometry().right(), Form1->BitBtn3->x());
-  EXPECT_EQ(Form1->Nom_rep->toolTip(), files_.filePath(deep));
+  EXPECT_EQ(Form1->Nom_rep->toolTip(), ShownPath(deep));
 }
 
 // A directory's name is outside input too: both labels show its controls, on one line.
 TEST_F(MainWindowTest, DirectoryLabelsShowControlCharactersVisibly) {
-  ASSERT_TRUE(QDir(files_.path()).mkdir(QStringLiteral("x\ny")));
-  Form1->DirectoryListBox1->SetDirectory(FilesDirectory() + "/x\ny");
-  EXPECT_EQ(Form1->Nom_rep->text(), files_.path() + QStringLiteral("/x␊y"));
+  Form1->DirectoryListBox1->SetDirectory(files_.CreateDir("x\ny"));
+  EXPECT_EQ(Form1->Nom_rep->text(), ShownPath() + QStringLiteral("/x␊y"));
   EXPECT_TRUE(Form2->Label2->text().endsWith(QStringLiteral("/x␊y")))
       << Form2->Label2->text().toStdString();
 }
@@ -176,10 +174,9 @@ TEST_F(MainWindowTest, EmptyListIsRefusedWithTheMessageAlone) {
   for (const bool empty_directory : {true, false}) {
     SCOPED_TRACE(empty_directory ? "empty directory" : "mask matching nothing");
     if (empty_directory) {
-      ASSERT_TRUE(QDir(files_.path()).mkdir(QStringLiteral("empty")));
-      Form1->DirectoryListBox1->SetDirectory(FilesDirectory() + "/empty");
+      Form1->DirectoryListBox1->SetDirectory(files_.CreateDir("empty"));
     } else {
-      Form1->DirectoryListBox1->SetDirectory(FilesDirectory());
+      Form1->DirectoryListBox1->SetDirectory(files_.path());
       QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
       TypeInto(Form1->Extension, QStringLiteral("zzz"));
     }
@@ -207,6 +204,8 @@ struct StartCase {
   const char* first_line;
 };
 
+void PrintTo(const StartCase& row, std::ostream* out) { *out << row.name; }
+
 class StartWithTypedZerosTest : public MainWindowTest,
                                 public testing::WithParamInterface<StartCase> {};
 
@@ -229,9 +228,7 @@ TEST_P(StartWithTypedZerosTest, ReachesTheBatchUnclampedOnlyThroughTheAccelerato
 INSTANTIATE_TEST_SUITE_P(MainWindow, StartWithTypedZerosTest,
                          testing::Values(StartCase{"AltR", true, "a.txt ==> DATA1.txt"},
                                          StartCase{"Click", false, "a.txt ==> DATA0001.txt"}),
-                         [](const testing::TestParamInfo<StartCase>& info) {
-                           return info.param.name;
-                         });
+                         RowName());
 
 }  // namespace
 

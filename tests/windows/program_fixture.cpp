@@ -13,8 +13,7 @@
 #include "windows/travail.h"
 
 void ProgramTest::SetUp() {
-  ASSERT_TRUE(files_.isValid());
-  for (const char* name : {"b.gif", "a.txt", "x.DAT"}) MakeFile(QString::fromLatin1(name));
+  for (const char* name : {"b.gif", "a.txt", "x.DAT"}) files_.CreateFile(name, name);
   StartProgram();
 }
 
@@ -35,7 +34,7 @@ void ProgramTest::StartProgram() {
   label2_at_creation_ = Form2->Label2->text();
   start_directory_ = Form1->DirectoryListBox1->Directory();
   boxes_at_creation_ = boxes_.Boxes().size();
-  Form1->DirectoryListBox1->SetDirectory(FilesDirectory());
+  Form1->DirectoryListBox1->SetDirectory(files_.path());
 }
 
 void ProgramTest::TearDown() {
@@ -53,19 +52,14 @@ void ProgramTest::ShowMainWindowAsAtStartUp() {
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
 }
 
-std::string ProgramTest::FilesDirectory() const {
-  return QFile::encodeName(files_.path()).toStdString();
-}
-
-void ProgramTest::MakeFile(const QString& name) const {
-  QFile file(files_.filePath(name));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-  file.write(name.toUtf8());
+QString ProgramTest::ShownPath(const std::string& name) const {
+  return QFile::decodeName(
+      QByteArray::fromStdString(name.empty() ? files_.path() : files_.PathOf(name)));
 }
 
 std::vector<std::string> ProgramTest::FilesOnDisk() const {
   std::vector<std::string> names;
-  for (const QString& name : QDir(files_.path()).entryList(QDir::Files)) {
+  for (const QString& name : QDir(ShownPath()).entryList(QDir::Files)) {
     names.push_back(QFile::encodeName(name).toStdString());
   }
   std::sort(names.begin(), names.end());

@@ -8,7 +8,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "platform/ui/fs_controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/spin_edit.h"
+#include "tests/support/temp_dir.h"
 
 // The whole program as its entry builds it, over a temporary directory of three files that the
 // directory list is pointed at. Every box it shows is recorded and answered.
@@ -28,8 +28,9 @@ class ProgramTest : public testing::Test {
   // to the main window.
   static void ShowMainWindowAsAtStartUp();
 
-  std::string FilesDirectory() const;
-  void MakeFile(const QString& name) const;
+  // The files' directory, or an entry of it, as the windows show it.
+  QString ShownPath(const std::string& name = "") const;
+  // The files there, sorted, without directories or hidden entries.
   std::vector<std::string> FilesOnDisk() const;
   // Replaces the text of an edit as a user does: select all, then type (or delete).
   static void TypeInto(QWidget* edit, const QString& text);
@@ -44,7 +45,7 @@ class ProgramTest : public testing::Test {
 
   platform::ui::Application& App() const { return *application_; }
 
-  QTemporaryDir files_;
+  TempDir files_;
   platform::ui::MessageBoxRecorder boxes_;
   // The work window's directory label, the directory list's directory and the number of boxes
   // shown, just after the work window was created.

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <condition_variable>
-#include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -51,11 +50,11 @@ TEST_F(WorkWindowTest, ShowsTheLogOfTheRunWithItsButtonsEnabled) {
   EXPECT_TRUE(Form2->BitBtn1->isEnabled());
   EXPECT_TRUE(Form2->BitBtn2->isEnabled());
   EXPECT_FALSE(Form2->Icone_a->Animate());
-  EXPECT_EQ(Form2->Label2->text(), files_.path());
+  EXPECT_EQ(Form2->Label2->text(), ShownPath());
 }
 
 TEST_F(WorkWindowTest, NamesThatAreNotAsciiAreShownDecoded) {
-  MakeFile(QStringLiteral("café.txt"));
+  files_.CreateFile("café.txt");
   Form1->FileListBox1->Update();
   StartBatch();
   EXPECT_EQ(Form2->Log()[2], "caf\xC3\xA9.txt ==> DATA3.txt");
@@ -65,9 +64,7 @@ TEST_F(WorkWindowTest, NamesThatAreNotAsciiAreShownDecoded) {
 // A name that is not valid UTF-8 reaches the rename as the bytes the system gave.
 TEST_F(WorkWindowTest, NamesThatAreNotUtf8AreRenamedByTheirBytes) {
   const std::string odd = "\xFF\xFEodd.txt";
-  std::FILE* file = std::fopen((FilesDirectory() + "/" + odd).c_str(), "w");
-  ASSERT_NE(file, nullptr);
-  std::fclose(file);
+  files_.CreateFile(odd);
   Form1->FileListBox1->Update();
   ASSERT_EQ(Form1->FileListBox1->Items().back(), odd);
   StartBatch();
@@ -78,11 +75,7 @@ TEST_F(WorkWindowTest, NamesThatAreNotUtf8AreRenamedByTheirBytes) {
 
 // A forged name cannot pass for a line of its own, nor send anything to the screen raw.
 TEST_F(WorkWindowTest, NamesWithControlCharactersAreOneLogRowEachWithTheirControlsVisible) {
-  for (const char* name : {"c\nfake ==> line.txt", "d\x1B[2J.txt"}) {
-    std::FILE* file = std::fopen((FilesDirectory() + "/" + name).c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fclose(file);
-  }
+  for (const char* name : {"c\nfake ==> line.txt", "d\x1B[2J.txt"}) files_.CreateFile(name);
   Form1->FileListBox1->Update();
   ASSERT_EQ(Form1->FileListBox1->Count(), 5u);
   StartBatch();
@@ -99,7 +92,7 @@ TEST_F(WorkWindowTest, RestartShowsTheNewNamesAndTheNextRunLogsOnlyItself) {
   EXPECT_TRUE(Form1->isVisible());
   EXPECT_FALSE(Form2->isVisible());
   EXPECT_EQ(Form1->FileListBox1->Items(), (Names{"DATA1.txt", "DATA2.gif", "DATA3.DAT"}));
-  EXPECT_EQ(Form1->Nom_rep->text(), files_.path());
+  EXPECT_EQ(Form1->Nom_rep->text(), ShownPath());
 
   StartBatch();
   EXPECT_EQ(ShownLog(),
@@ -117,17 +110,17 @@ TEST_F(WorkWindowTest, RestartAcceleratorGoesBackToTheMainWindow) {
 }
 
 TEST_F(WorkWindowTest, DirectoryGoneBeforeTheRunIsReportedAndTheProgramGoesOn) {
-  ASSERT_TRUE(QDir(files_.path()).mkdir(QStringLiteral("gone")));
-  MakeFile(QStringLiteral("gone/a.txt"));
-  Form1->DirectoryListBox1->SetDirectory(FilesDirectory() + "/gone");
+  files_.CreateDir("gone");
+  files_.CreateFile("gone/a.txt");
+  Form1->DirectoryListBox1->SetDirectory(files_.PathOf("gone"));
   ASSERT_EQ(Form1->FileListBox1->Count(), 1u);
-  ASSERT_TRUE(QDir(files_.filePath(QStringLiteral("gone"))).removeRecursively());
+  ASSERT_EQ(std::filesystem::remove_all(files_.PathOf("gone")), 2u);
 
   StartBatch();
 
   ASSERT_FALSE(boxes_.Boxes().empty());
   EXPECT_EQ(boxes_.Boxes().front().title, QStringLiteral("Erreur"));
-  EXPECT_TRUE(boxes_.Boxes().front().text.contains(files_.filePath(QStringLiteral("gone"))))
+  EXPECT_TRUE(boxes_.Boxes().front().text.contains(ShownPath("gone")))
       << boxes_.Boxes().front().text.toStdString();
   EXPECT_TRUE(Form2->Log().empty());
   EXPECT_TRUE(Form2->BitBtn1->isEnabled());
@@ -284,7 +277,7 @@ TEST_F(WorkWindowTest, TheAboutWindowsTimersLeaveTheWorkWindowUp) {
 // tooltip shows it whole.
 TEST_F(WorkWindowTest, ALongLineCanBeReadToItsEnd) {
   const QString long_name = QString(60, u'n') + QStringLiteral(".txt");
-  MakeFile(long_name);
+  files_.CreateFile(long_name.toStdString());
   Form1->FileListBox1->Update();
   StartBatch();
   const QModelIndexList found = Form2->Controle->model()->match(
@@ -306,7 +299,7 @@ TEST_F(WorkWindowTest, ALongLineCanBeReadToItsEnd) {
 // A run scrolled to its end, then another: the new log starts at its top left.
 TEST_F(WorkWindowTest, EachRunsLogStartsAtItsTop) {
   for (int file = 0; file < 30; ++file)
-    MakeFile(QStringLiteral("long-name-number-%1.txt").arg(file));
+    files_.CreateFile("long-name-number-" + std::to_string(file) + ".txt");
   Form1->FileListBox1->Update();
   StartBatch();
   Form2->Controle->scrollToBottom();
