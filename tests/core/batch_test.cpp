@@ -83,6 +83,7 @@ class FakeJournal final : public BatchJournal {
     return std::nullopt;
   }
   std::optional<std::string> Add(std::string_view record) override {
+    if (refuse_adding_) return *refuse_adding_;
     text_ += record;
     return std::nullopt;
   }
@@ -92,11 +93,13 @@ class FakeJournal final : public BatchJournal {
   }
 
   void Refuse(std::string reason) { refuse_ = std::move(reason); }
+  void RefuseAdding(std::string reason) { refuse_adding_ = std::move(reason); }
   bool kept() const { return kept_; }
   const std::string& text() const { return text_; }
 
  private:
   std::optional<std::string> refuse_;
+  std::optional<std::string> refuse_adding_;
   std::string text_;
   bool kept_ = false;
 };
@@ -614,6 +617,96 @@ TEST(FinishBatch, ATextThatIsNotAJournalIsRefusedAndTouchesNothing) {
   EXPECT_FALSE(FinishBatch("not a journal", {dir, journal, lines}).has_value());
   EXPECT_EQ(dir.calls(), 0u);
   EXPECT_TRUE(log.empty());
+}
+
+TEST(RenumberFiles, ARingThatCannotGoOnOrBackSaysWhereEachFileIs) {
+  const std::vector<std::string> ring = NumberedWithoutPadding();
+  const struct {
+    const char* label;
+    const char* refused_from;  // a rename from here fails
+    const char* refused_to;
+    bool journal_refuses_marks;
+    const char* start_line;  // the line of P10.txt, the file that stepped aside
+    std::size_t done;
+  } rows[] = {
+      {"the last step fails, every file goes back", "P10.txt.filorda-tmp", "P2.txt", false,
+       "P10.txt ==> P2.txt : échec (Disque plein)", 0},
+      // P2 goes back to its name, then P3 cannot: P3 to P9 stay under their new names.
+      {"a file cannot go back", "P4.txt", "P3.txt", false,
+       "P10.txt ==> P2.txt : échec (Disque plein), maintenant P10.txt.filorda-tmp", 7},
+      {"the journal cannot mark the last step", nullptr, nullptr, true,
+       "P10.txt ==> P2.txt : échec (Disque plein)", 0},
+  };
+  for (const auto& row : rows) {
+    FakeDirectory dir(FilesNamed(ring));
+    const auto before = dir.files();
+    int last_step_attempts = 0;
+    dir.Inject([&](const std::string& from, const std::string& to) -> std::optional<RenameResult> {
+      // The ring's last step fails; in the second row, so does one file's way back.
+      if (from == "P10.txt.filorda-tmp" && to == "P2.txt" && ++last_step_attempts == 1) {
+        return RenameResult{RenameStatus::Failed, "Disque plein"};
+      }
+      if (row.refused_from != nullptr && from == row.refused_from && to == row.refused_to) {
+        return RenameResult{RenameStatus::TargetExists, "Nom déjà existant"};
+      }
+      return std::nullopt;
+    });
+    FakeJournal journal;
+    if (row.journal_refuses_marks) {
+      journal.RefuseAdding("Disque plein");
+      dir.Inject(nullptr);
+    }
+    WorkLog log;
+    WorkLogLines lines(log);
+    const BatchCounts counts = RenumberFiles(ring, Prefix("P"), {dir, journal, lines});
+    EXPECT_EQ(log[1], row.start_line) << row.label;
+    EXPECT_EQ(counts.done, row.done) << row.label;
+    EXPECT_EQ(dir.files().size(), ring.size()) << row.label << ": no file lost";
+    if (row.done == 0) {
+      EXPECT_EQ(dir.files(), before) << row.label;
+    }
+  }
+}
+
+TEST(FinishBatch, APlanCutShortBeforeItsEndIsDiscardedWithoutALine) {
+  using namespace std::string_literals;
+  FakeDirectory dir(FilesNamed({"a.txt"}));
+  FakeJournal journal;
+  WorkLog log;
+  WorkLogLines lines(log);
+  const std::optional<BatchCounts> counts =
+      FinishBatch("FILORDA-JOURNAL 1\nC0\0\nFa.txt\0DA"s, {dir, journal, lines});
+  ASSERT_TRUE(counts.has_value());
+  EXPECT_EQ(counts->done, 0u);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(dir.calls(), 0u);
+}
+
+TEST(FinishBatch, AChainWhoseFreeNameAnotherProgramTookMeanwhileFailsAndLosesNothing) {
+  // Cut before its first rename; meanwhile another program made DATA4.txt.
+  const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "DATA1.txt"};
+  FakeDirectory dir(FilesNamed(names));
+  CrashCounter counter(2);  // the journal is kept, then the first rename is cut
+  dir.Inject([&](const std::string&, const std::string&) -> std::optional<RenameResult> {
+    counter.Next();
+    return std::nullopt;
+  });
+  FakeJournal kept;
+  CrashingJournal journal(kept, counter);
+  WorkLog cut;
+  WorkLogLines cut_lines(cut);
+  EXPECT_THROW(RenumberFiles(names, {}, {dir, journal, cut_lines}), Crash);
+  dir.Inject(nullptr);
+  std::map<std::string, std::string> files = dir.files();
+  files["DATA4.txt"] = "another program's";
+  FakeDirectory after(files);
+  WorkLog log;
+  WorkLogLines lines(log);
+  const std::optional<BatchCounts> counts = FinishBatch(kept.text(), {after, kept, lines});
+  ASSERT_TRUE(counts.has_value());
+  EXPECT_EQ(after.files().at("DATA4.txt"), "another program's");
+  EXPECT_EQ(after.files().size(), files.size());
+  EXPECT_GE(counts->failed, 1u);
 }
 
 }  // namespace

@@ -47,6 +47,26 @@ TEST_F(FileListBoxTest, ListsTheFilesSortedWithoutHiddenOnesOrDirectories) {
   EXPECT_EQ(list_.model()->index(0, 0).data().toString(), QStringLiteral("A.txt"));
 }
 
+// What the user sees is what gets numbered: the list in the order people read names.
+TEST_F(FileListBoxTest, ShowsTheNamesInTheOrderPeopleReadThem) {
+  TempDir photos;
+  for (const char* name : {"scan10.png", "scan2.png",
+                           "Z\xC3\xA8"
+                           "bre.png",
+                           "\xC3\xA9"
+                           "cole.png",
+                           "IMG_10.png", "IMG_0009.png", "abc.png"}) {
+    photos.CreateFile(name);
+  }
+  list_.SetDirectory(photos.path());
+  EXPECT_EQ(list_.Items(), (Names{"abc.png",
+                                  "\xC3\xA9"
+                                  "cole.png",
+                                  "IMG_0009.png", "IMG_10.png", "scan2.png", "scan10.png",
+                                  "Z\xC3\xA8"
+                                  "bre.png"}));
+}
+
 TEST_F(FileListBoxTest, IsASnapshotUntilSomethingChanges) {
   directory_.CreateFile("d.txt");
   list_.SetMask("*.*");
