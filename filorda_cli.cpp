@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // filorda-cli: renumbers the files of a directory from the command line, exactly as the program's
 // batch does, and prints its work log as the batch goes.
 #include <unistd.h>

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Filorda developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # bash completion for filorda-cli: its options, the values of --zeros, and directories.
 
 _filorda_cli() {

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window layer on a directory of many files: listing and showing it beside the listing alone,
 // scrolling it, and handing the work window a log of one line per file.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures the batch and the listing on a directory of many files, beside the bare system calls
 // doing the same work, and prints the ratios: on tmpfs, so that the figures measure the program and
 // the kernel rather than a disk, then on ext4 on a loop device, where the journal's syncs count.

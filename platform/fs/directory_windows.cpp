@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows form of the directory, written against the Win32 API. Names travel as UTF-8 bytes; the
 // system speaks UTF-16, so they are converted at this boundary and nowhere else.
 #include <windows.h>

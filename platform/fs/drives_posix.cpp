@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drives of Linux and macOS: the root, the home directory and the volumes of the mount table,
 // which each system gives its own way (mount_points_linux.cpp, mount_points_macos.cpp).
 #include <pwd.h>

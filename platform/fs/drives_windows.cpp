@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows form of the drives: the drive letters present, in order and in lower case.
 #include <windows.h>
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/fs/fs_error.h"
 
 #include "renumber_core/work_log.h"

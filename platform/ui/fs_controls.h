@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The file-system controls a window builds on: the drive list, the directory list, the file list,

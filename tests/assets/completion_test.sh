@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Filorda developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The bash completion of filorda-cli, called as bash calls it: COMP_WORDS and COMP_CWORD split as
 # bash splits a command line, in a directory holding folders and a file.
 #   completion_test.sh COMPLETION_FILE

@@ -1,4 +1,9 @@
 #!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 The Filorda developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Uses the real filorda binary as a person would: starts a virtual X server (with a window manager
 # and another program where the scenario needs them), runs the program in a directory of files,
 # types and clicks, and checks what happens on disk and on screen.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Filorda developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package of this build folder and lets Debian's own checker judge it: any error
 # or warning fails, the info and pedantic tags are shown. Then the two things lintian does not
 # look at: the completion sits where bash-completion finds it, and the changelog's latest entry is

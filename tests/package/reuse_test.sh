@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Filorda developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every file of the source tree states its copyright and licence, in a header or in .reuse/dep5,
 # and every licence it names has its text in LICENSES/.
 #   reuse_test.sh SOURCE_FOLDER
