@@ -22,8 +22,9 @@
 #include "platform/fs/left_batch.h"
 #include "platform/fs/path_rules.h"
 #include "platform/fs/rename_preview.h"
-#include "platform/fs/terminal_text.h"
+#include "platform/fs/target_rules.h"
 #include "renumber_core/batch.h"
+#include "renumber_core/name_text.h"
 
 namespace {
 
@@ -45,14 +46,18 @@ constexpr std::string_view kUsage =
     "  --prefix TEXT    text before the number (default: DATA)\n"
     "  --zeros N        visible zeros, 0 to 3: the number has N + 1 digits at least (default: 0)\n"
     "  --only-ext EXT   renumber only the files ending in .EXT (any letter case), giving them "
-    ".EXT\n"
+    ".EXT;\n"
+    "                   EXT is text, not a pattern: '*' is a star\n"
     "  --dry-run        print what would be done, rename nothing\n"
-    "  --null           write each line as two NUL-terminated fields, names as their bytes\n"
+    "  --null           write records of NUL-terminated fields, names as their bytes: per file\n"
+    "                   OLD, renamed|kept|failed, NEW, REASON, NOW; per line about the batch\n"
+    "                   an empty field, then the line\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "\n"
     "A value that starts with a dash goes after an equals sign: --prefix=-old.\n"
-    "Exit status: 0 all done, 1 some rename failed, 2 usage error or unreadable directory,\n"
+    "Exit status: 0 all done, 1 some rename failed, 2 usage error, unreadable directory or\n"
+    "new names that cannot be names there (nothing renamed),\n"
     "3 no file to renumber, 4 the log could not be written, 130 interrupted.\n";
 
 struct Options {
@@ -160,21 +165,25 @@ void HandleSignals() {
 }
 
 // Writes the work log on standard output as the batch gives it: a line per file, names that a
-// terminal would take for commands written escaped; or, with --null, records of two NUL-ended
-// fields (the old name, then what became of it), names as their bytes and the lines about the
-// batch as a whole with an empty first field, which no file name can be.
+// terminal would take for commands written escaped (renumber::AppendTerminalName); or, with
+// --null, records of NUL-ended fields, names as their bytes: for a file five fields (its old
+// name, the outcome word, its new name, why it failed, and where it is now when it could not be
+// put back; the last two empty unless it failed), for a line about the batch as a whole two
+// fields (an empty one, which no file name can be, then the line).
 class LogPrinter final : public renumber::WorkLogWriter {
  public:
   explicit LogPrinter(bool null_records) : null_records_(null_records) {}
 
   void File(const renumber::FileLine& line) override {
-    text_.clear();
     if (null_records_) {
       Put(line.old_name, '\0');
-      renumber::AppendOutcomeText(text_, line);
-      Put(text_, '\0');
+      Put(OutcomeWord(line.outcome), '\0');
+      Put(line.new_name, '\0');
+      Put(line.reason, '\0');
+      Put(line.now_named, '\0');
     } else {
-      renumber::AppendLineText(text_, line, platform::fs::AppendTerminalName);
+      text_.clear();
+      renumber::AppendLineText(text_, line, renumber::AppendTerminalName);
       Put(text_, '\n');
     }
   }
@@ -201,6 +210,18 @@ class LogPrinter final : public renumber::WorkLogWriter {
   }
 
  private:
+  static std::string_view OutcomeWord(renumber::FileLine::Outcome outcome) {
+    switch (outcome) {
+      case renumber::FileLine::Outcome::Renamed:
+        return "renamed";
+      case renumber::FileLine::Outcome::Kept:
+        return "kept";
+      case renumber::FileLine::Outcome::Failed:
+        break;
+    }
+    return "failed";
+  }
+
   void Put(std::string_view text, char end) {
     printed_any_ = true;
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -214,17 +235,24 @@ class LogPrinter final : public renumber::WorkLogWriter {
 
 void SayNothingListed() { std::cerr << renumber::kNothingToRenumber << "\n"; }
 
-// The shortest name the batch gives is the prefix, one number, and the extension chosen if any.
-void CheckNamesFit(const renumber::RenumberSettings& settings, std::size_t limit) {
-  std::size_t shortest = settings.Prefix.size() + renumber::PadNumber(1, settings.ZeroCount).size();
-  if (settings.Mode == renumber::NumberingMode::OnlyExtension) {
-    shortest += 1 + settings.Extension.size();
+std::string RefusalMessage(const platform::fs::BatchRefusal& refusal) {
+  using Reason = platform::fs::BatchRefusal::Reason;
+  const std::string text = renumber::TerminalName(refusal.text);
+  switch (refusal.reason) {
+    case Reason::ExtensionNotInAName:
+      return "the extension '" + text + "' can never be part of a file name";
+    case Reason::PrefixNotInAName:
+      return "the prefix '" + text + "' can never be part of a file name";
+    case Reason::NameTooLong:
+      break;
   }
-  if (shortest > limit) {
-    throw RefusedRun{"the new names would be " + std::to_string(shortest) +
-                     " bytes long at least, and a name here holds " + std::to_string(limit) +
-                     " at most"};
-  }
+  return "the new name " + text + " would be " + std::to_string(refusal.text.size()) +
+         " bytes long, and a name here holds " + std::to_string(refusal.limit) +
+         " at most: the batch was not begun";
+}
+
+void Refuse(const std::optional<platform::fs::BatchRefusal>& refusal) {
+  if (refusal) throw RefusedRun{RefusalMessage(*refusal)};
 }
 
 struct Outcome {
@@ -247,9 +275,12 @@ void PreviewLeftBatch(const platform::fs::Directory& directory,
 }
 
 int Renumber(const Options& options) {
+  Refuse(platform::fs::RefuseSettings(options.settings));
   platform::fs::Directory directory(options.directory);
-  CheckNamesFit(options.settings, directory.MaxNameLength());
-  const std::string mask = renumber::FileMask(options.settings);
+  const renumber::Mask mask = renumber::FileMask(options.settings);
+  const auto refuse_targets = [&](const std::vector<std::string>& listed) {
+    Refuse(platform::fs::RefuseTargets(listed, options.settings, directory.MaxNameLength()));
+  };
   LogPrinter log(options.null_records);
   Outcome outcome;
   std::vector<std::string> names;
@@ -262,6 +293,7 @@ int Renumber(const Options& options) {
     PreviewLeftBatch(directory, journal, tools, outcome);
     // After a batch finished first, the listing is the one that batch left.
     names = journal ? preview.FilesAfter(mask) : listing.files;
+    refuse_targets(names);
     log.Separate();
     if (!names.empty()) outcome.Add(renumber::RenumberFiles(names, options.settings, tools));
   } else {
@@ -271,6 +303,7 @@ int Renumber(const Options& options) {
     if (!outcome.interrupted) {
       const renumber::BatchTools tools{directory, directory, log, &stop_requested};
       names = directory.List(mask).files;
+      refuse_targets(names);
       log.Separate();
       if (!names.empty()) outcome.Add(renumber::RenumberFiles(names, options.settings, tools));
     }
@@ -286,7 +319,7 @@ int Renumber(const Options& options) {
 }
 
 void SayDirectoryError(const platform::fs::DirectoryError& error) {
-  const std::string where = platform::fs::TerminalName(error.directory());
+  const std::string where = renumber::TerminalName(error.directory());
   if (error.error().kind == platform::fs::ErrorKind::NotADirectory) {
     std::cerr << "filorda-cli: " << where << " is not a directory\n";
   } else {

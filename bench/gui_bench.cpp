@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   const std::string path = MakeDirectory(count);
   std::printf("files: %zu, median of %d rounds\n", count, kRounds);
 
-  const auto list = [&] { platform::fs::Directory(path).List("*.*"); };
+  const auto list = [&] { platform::fs::Directory(path).List(); };
   list();  // the first reading also fills the kernel's caches
   const double listing = MedianMs(list);
 

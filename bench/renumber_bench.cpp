@@ -206,7 +206,7 @@ Figures Measure(const std::string& path, std::size_t count) {
     const long long before = live_bytes;
     peak_bytes = before;
     start = Clock::now();
-    const std::vector<std::string> names = dir.List("*.*").files;
+    const std::vector<std::string> names = dir.List().files;
     listing.push_back(Seconds(Clock::now() - start));
     f.listing_peak = peak_bytes - before;
 

@@ -481,22 +481,12 @@ class Batch {
   BatchCounts counts_;
 };
 
-std::vector<std::string> Targets(const std::vector<std::string>& names,
-                                 const RenumberSettings& settings) {
-  std::vector<std::string> targets;
-  targets.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    targets.push_back(TargetName(settings, names[i], static_cast<long long>(i) + 1));
-  }
-  return targets;
-}
-
 }  // namespace
 
 BatchCounts RenumberFiles(const std::vector<std::string>& names, const RenumberSettings& settings,
                           const BatchTools& tools) {
   const bool ignores_letter_case = !names.empty() && tools.entries.IgnoresLetterCase();
-  return Batch(names, Targets(names, settings), ignores_letter_case, tools).Run();
+  return Batch(names, TargetNames(names, settings), ignores_letter_case, tools).Run();
 }
 
 std::optional<BatchCounts> FinishBatch(std::string_view journal, const BatchTools& tools) {

@@ -38,6 +38,16 @@ std::string TargetName(const RenumberSettings& settings, const std::string& name
   return WithOwnExtension(settings, n, FileExtension(name));
 }
 
+std::vector<std::string> TargetNames(const std::vector<std::string>& names,
+                                     const RenumberSettings& settings) {
+  std::vector<std::string> targets;
+  targets.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    targets.push_back(TargetName(settings, names[i], static_cast<long long>(i) + 1));
+  }
+  return targets;
+}
+
 std::array<std::string, 3> ExampleNames(const RenumberSettings& settings) {
   if (settings.Mode == NumberingMode::OnlyExtension) {
     return {WithChosenExtension(settings, 1), WithChosenExtension(settings, 2),
@@ -47,9 +57,9 @@ std::array<std::string, 3> ExampleNames(const RenumberSettings& settings) {
           WithOwnExtension(settings, 3, ".Jpg")};
 }
 
-std::string FileMask(const RenumberSettings& settings) {
-  if (settings.Mode == NumberingMode::OnlyExtension) return "*." + settings.Extension;
-  return "*.*";
+Mask FileMask(const RenumberSettings& settings) {
+  if (settings.Mode == NumberingMode::OnlyExtension) return {"." + settings.Extension};
+  return {};
 }
 
 }  // namespace renumber

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace renumber {
 
@@ -29,10 +31,24 @@ std::string FileExtension(const std::string& name);
 // The name that file `name` receives when it is given number n.
 std::string TargetName(const RenumberSettings& settings, const std::string& name, long long n);
 
+// The names the files of a list receive: file i (from 1) is given number i.
+std::vector<std::string> TargetNames(const std::vector<std::string>& names,
+                                     const RenumberSettings& settings);
+
 // The three preview names, for the numbers 1, 2 and 3.
 std::array<std::string, 3> ExampleNames(const RenumberSettings& settings);
 
-// The mask that selects the files a batch with these settings renumbers.
-std::string FileMask(const RenumberSettings& settings);
+// Which files a file list shows and a batch renumbers: every file, or the files whose names end
+// in `ending` in any letter case. The ending is text, never a pattern: "*", "?" and ";" in it are
+// characters like any other, so that the files listed are exactly those that bear, or will bear,
+// the extension typed.
+struct Mask {
+  std::optional<std::string> ending;  // none: every file
+  friend bool operator==(const Mask&, const Mask&) = default;
+};
+
+// The mask that selects the files a batch with these settings renumbers: every file, or the
+// names ending in "." and the extension as typed.
+Mask FileMask(const RenumberSettings& settings);
 
 }  // namespace renumber

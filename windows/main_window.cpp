@@ -11,7 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/fs/directory.h"
+#include "platform/fs/target_rules.h"
 #include "platform/ui/display_name.h"
 #include "platform/ui/fs_controls.h"
 #include "platform/ui/message_box.h"
@@ -30,6 +35,36 @@ namespace {
 constexpr int kLabelGap = 8;
 
 std::string ToBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+// What the user reads when the batch may not begin.
+QString RefusalText(const platform::fs::BatchRefusal& refusal) {
+  using Reason = platform::fs::BatchRefusal::Reason;
+  const QString text = platform::ui::DisplayName(refusal.text);
+  switch (refusal.reason) {
+    case Reason::ExtensionNotInAName:
+      return QStringLiteral("L'extension « %1 » ne peut pas faire partie d'un nom de fichier.")
+          .arg(text);
+    case Reason::PrefixNotInAName:
+      return QStringLiteral("Le préfixe « %1 » ne peut pas faire partie d'un nom de fichier.")
+          .arg(text);
+    case Reason::NameTooLong:
+      break;
+  }
+  return QStringLiteral(
+             "Le nouveau nom « %1 » serait trop long : %2 octets, et un nom en a %3 au "
+             "plus ici. Rien n'a été renommé.")
+      .arg(text)
+      .arg(refusal.text.size())
+      .arg(refusal.limit);
+}
+
+// The names the batch would give, checked before anything moves.
+std::optional<platform::fs::BatchRefusal> RefusedTargets(
+    const std::string& directory, const std::vector<std::string>& names,
+    const renumber::RenumberSettings& settings) {
+  return platform::fs::RefuseTargets(names, settings,
+                                     platform::fs::Directory(directory).MaxNameLength());
+}
 
 QIcon DoorIcon(qreal pixel_ratio) {
   QIcon icon;
@@ -180,11 +215,28 @@ void TForm1::ModeClick() {
   Extension->setEnabled(Filtre->isChecked());
 }
 
+// Settings no name can hold are refused before the empty list is, as they are why it is empty;
+// new names the directory cannot hold are refused before anything moves.
 void TForm1::BitBtn1Click() {
   Form3->Timer2.SetEnabled(false);
+  const renumber::RenumberSettings settings = Settings();
+  if (const auto refusal = platform::fs::RefuseSettings(settings)) {
+    platform::ui::ShowBox(this, platform::ui::BoxKind::Error, RefusalText(*refusal));
+    return;
+  }
   if (FileListBox1->Count() == 0) {
     platform::ui::ShowBox(this, platform::ui::BoxKind::Error,
                           QString::fromUtf8(renumber::kNothingToRenumber));
+    return;
+  }
+  try {
+    if (const auto refusal =
+            RefusedTargets(FileListBox1->Directory(), FileListBox1->Items(), settings)) {
+      platform::ui::ShowBox(this, platform::ui::BoxKind::Error, RefusalText(*refusal));
+      return;
+    }
+  } catch (const platform::fs::DirectoryError& error) {
+    platform::ui::ShowDirectoryError(error);
     return;
   }
   Hide();

@@ -36,10 +36,10 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
 
   const std::string& path() const { return path_; }
 
-  // The entries that a file list shows under `mask` (patterns separated by ";", each searched in
-  // turn): regular files and links that do not lead to a directory, not hidden, as their exact
-  // bytes, sorted for display. Throws DirectoryError when the directory cannot be read.
-  Listing List(std::string_view mask) const;
+  // The entries that a file list shows under `mask`: regular files and links that do not lead to
+  // a directory, not hidden, as their exact bytes, sorted for display. Throws DirectoryError when
+  // the directory cannot be read.
+  Listing List(const renumber::Mask& mask = {}) const;
 
   // The subdirectories a user browses into, links to directories included, hidden ones left out,
   // sorted for display. Throws DirectoryError when the directory cannot be read.
@@ -47,7 +47,8 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
 
   // The longest entry name, in bytes, that the directory's file system accepts.
   std::size_t MaxNameLength() const;
-  // Why nothing can be written here (a read-only medium, no right to write), if so.
+  // Why nothing can be written here (a read-only medium, no right to write, a file system that
+  // takes no new file), if so, as the batch's first write would meet it.
   std::optional<SystemError> WriteProblem() const;
 
   std::optional<SystemError> Rename(const std::string& from, const std::string& to);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "platform/fs/directory.h"
@@ -178,6 +179,38 @@ int SyncDirectory(int directory_fd) {
   return errno;
 }
 
+// Whether the file system can make a file that never has a name: nothing in the directory changes.
+// Empty where it cannot tell (no such file on this system or this file system).
+std::optional<int> ProbeNamelessFile([[maybe_unused]] int directory_fd) {
+#ifdef O_TMPFILE
+  const int fd = openat(directory_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    close(fd);
+    return 0;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+#endif
+  return std::nullopt;
+}
+
+// 0 when a new file can be made in the directory, or the errno value that making one gives.
+int ProbeNewFile(int directory_fd) {
+  if (const std::optional<int> nameless = ProbeNamelessFile(directory_fd)) return *nameless;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string probe =
+        ".filorda-probe-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    const int fd = openat(directory_fd, probe.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+      close(fd);
+      unlinkat(directory_fd, probe.c_str(), 0);
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
 std::string ReasonOf(int error) { return ErrorText(ErrorFromSystemCode(error)); }
 
 }  // namespace
@@ -212,21 +245,13 @@ Directory& Directory::operator=(Directory&& other) noexcept {
   return *this;
 }
 
-Listing Directory::List(std::string_view mask) const {
-  const std::vector<std::string_view> patterns = SplitMask(mask);
+Listing Directory::List(const renumber::Mask& mask) const {
   Listing listing;
   const int error = ForEachEntry(fd_, [&](const dirent& entry) {
     const std::string_view name(entry.d_name);
     if (IsSelfOrParent(name)) return true;
-    bool listed = false;
-    if (!IsHiddenName(name) && IsListedType(fd_, entry)) {
-      for (std::string_view pattern : patterns) {
-        if (!MatchesPattern(name, pattern)) continue;
-        listing.files.emplace_back(name);
-        listed = true;
-      }
-    }
-    if (!listed) listing.other_entries.emplace_back(name);
+    const bool listed = !IsHiddenName(name) && MatchesMask(name, mask) && IsListedType(fd_, entry);
+    (listed ? listing.files : listing.other_entries).emplace_back(name);
     return true;
   });
   if (error != 0) throw DirectoryError(path_, ErrorFromSystemCode(error));
@@ -271,9 +296,14 @@ std::size_t Directory::MaxNameLength() const {
   return length > 0 ? static_cast<std::size_t>(length) : std::string::npos;
 }
 
+// The access rights alone do not tell: /proc and /sys let root write by their bits and take no
+// new file. A file that is never a name in the directory tells, where the file system can make
+// one; elsewhere an empty hidden file made exclusively, as the journal is, and taken away at once.
 std::optional<SystemError> Directory::WriteProblem() const {
-  if (faccessat(fd_, ".", W_OK, AT_EACCESS) == 0) return std::nullopt;
-  return ErrorFromSystemCode(errno);
+  if (faccessat(fd_, ".", W_OK, AT_EACCESS) != 0) return ErrorFromSystemCode(errno);
+  const int error = ProbeNewFile(fd_);
+  if (error == 0) return std::nullopt;
+  return ErrorFromSystemCode(error);
 }
 
 // The first way the directory's file system offers is kept for the renames after.

@@ -75,18 +75,16 @@ Directory::~Directory() {
 Directory::Directory(Directory&& other) noexcept = default;
 Directory& Directory::operator=(Directory&& other) noexcept = default;
 
-// Each pattern is its own search, as the system's file list does it.
-Listing Directory::List(std::string_view mask) const {
+// One search of every entry, the mask applied here: the system's own search would take the
+// mask's ending for a pattern, and match the short 8.3 names too.
+Listing Directory::List(const renumber::Mask& mask) const {
   Listing listing;
-  for (std::string_view pattern : SplitMask(mask)) {
-    const bool searched = ForEachFound(path_, pattern, [&](const WIN32_FIND_DATAW& found) {
-      if (!(found.dwFileAttributes & kNotListed)) listing.files.push_back(Utf8(found.cFileName));
-    });
-    if (!searched) throw DirectoryError(path_, LastError());
-  }
-  ForEachFound(path_, "*", [&](const WIN32_FIND_DATAW& found) {
-    if (found.dwFileAttributes & kNotListed) listing.other_entries.push_back(Utf8(found.cFileName));
+  const bool searched = ForEachFound(path_, "*", [&](const WIN32_FIND_DATAW& found) {
+    std::string name = Utf8(found.cFileName);
+    const bool listed = !(found.dwFileAttributes & kNotListed) && MatchesMask(name, mask);
+    (listed ? listing.files : listing.other_entries).push_back(std::move(name));
   });
+  if (!searched) throw DirectoryError(path_, LastError());
   SortForListing(listing.files);
   return listing;
 }

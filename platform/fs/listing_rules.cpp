@@ -15,43 +15,19 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "platform/fs/name_bytes.h"
+#include "renumber_core/name_text.h"
 
 namespace platform::fs {
 namespace {
+
+using renumber::AppendCodePoint;
+using renumber::IsStrayByte;
+using renumber::NextCodePoint;
 
 char32_t Fold(char32_t cp) {
   if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + ('a' - 'A') : cp;
   if (IsStrayByte(cp)) return cp;
   return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT));
-}
-
-std::u32string FoldedCodePoints(std::string_view s) {
-  std::u32string folded;
-  folded.reserve(s.size());
-  for (std::size_t pos = 0; pos < s.size();) folded.push_back(Fold(NextCodePoint(s, pos)));
-  return folded;
-}
-
-// "*" any run, "?" exactly one character; the usual greedy match with one backtrack point.
-bool GlobMatch(std::u32string_view name, std::u32string_view pattern) {
-  std::size_t n = 0, p = 0, star = std::u32string_view::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == U'*') {
-      star = p++;
-      resume = n;
-    } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
-      ++n;
-      ++p;
-    } else if (star != std::u32string_view::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == U'*') ++p;
-  return p == pattern.size();
 }
 
 struct CollatorCloser {
@@ -153,28 +129,8 @@ void Permute(std::vector<std::string>& names, std::vector<std::uint32_t>& order)
 
 bool IsHiddenName(std::string_view name) { return name.starts_with('.'); }
 
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
-  if (pattern == "*" || pattern == "*.*") return true;
-  const std::u32string folded_name = FoldedCodePoints(name);
-  const std::u32string folded_pattern = FoldedCodePoints(pattern);
-  const std::u32string_view p(folded_pattern);
-  const bool has_extension = folded_name.find(U'.') != std::u32string::npos;
-  // As on Windows: "name." asks for a name without extension, and "name.*" accepts one without.
-  if (p.ends_with(U'.')) return !has_extension && GlobMatch(folded_name, p.substr(0, p.size() - 1));
-  if (p.ends_with(U".*") && !has_extension && GlobMatch(folded_name, p.substr(0, p.size() - 2))) {
-    return true;
-  }
-  return GlobMatch(folded_name, p);
-}
-
-std::vector<std::string_view> SplitMask(std::string_view mask) {
-  std::vector<std::string_view> patterns;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = mask.find(';', start);
-    patterns.push_back(mask.substr(start, end - start));
-    if (end == std::string_view::npos) return patterns;
-    start = end + 1;
-  }
+bool MatchesMask(std::string_view name, const renumber::Mask& mask) {
+  return !mask.ending || CaseFolded(name).ends_with(CaseFolded(*mask.ending));
 }
 
 std::string CaseFolded(std::string_view name) {

@@ -8,20 +8,19 @@
 #include <string_view>
 #include <vector>
 
-// How a file list selects and orders names: the Windows file-search wildcards, and the order in
-// which people read names. Names are bytes; a byte that is not part of valid UTF-8 stands for
-// itself, so such names are matched, folded and ordered too.
+#include "renumber_core/naming.h"
+
+// How a file list selects and orders names: its mask, and the order in which people read names.
+// Names are bytes; a byte that is not part of valid UTF-8 stands for itself, so such names are
+// matched, folded and ordered too.
 namespace platform::fs {
 
 // A name that starts with a dot is hidden: no listing shows it.
 bool IsHiddenName(std::string_view name);
 
-// "*" any run, "?" one character, letter case ignored; "*.*" matches every name, a pattern ending
-// in "." matches only names without an extension. "*" and "?" in the name are plain characters.
-bool MatchesPattern(std::string_view name, std::string_view pattern);
-
-// The patterns of a mask, in order: "a;b" gives "a" and "b".
-std::vector<std::string_view> SplitMask(std::string_view mask);
+// True when the mask selects the name: every name, or one that ends in the mask's ending, letter
+// case ignored.
+bool MatchesMask(std::string_view name, const renumber::Mask& mask);
 
 // The name with every letter case-folded, so that two spellings of one name that differ only in
 // letter case give the same text. Bytes that are not UTF-8 are kept as they are.

@@ -70,13 +70,12 @@ renumber::RenameResult RenamePreview::RenameEntry(const std::string& from, const
   return {};
 }
 
-std::vector<std::string> RenamePreview::FilesAfter(std::string_view mask) const {
-  const std::vector<std::string_view> patterns = SplitMask(mask);
+std::vector<std::string> RenamePreview::FilesAfter(const renumber::Mask& mask) const {
   std::vector<std::string> files;
   for (const Entry& entry : entries_) {
-    if (!entry.present || !entry.file || IsHiddenName(entry.spelling)) continue;
-    for (std::string_view pattern : patterns) {
-      if (MatchesPattern(entry.spelling, pattern)) files.emplace_back(entry.spelling);
+    if (entry.present && entry.file && !IsHiddenName(entry.spelling) &&
+        MatchesMask(entry.spelling, mask)) {
+      files.emplace_back(entry.spelling);
     }
   }
   SortForListing(files);

@@ -36,7 +36,7 @@ class RenamePreview final : public renumber::EntryRenamer, public renumber::Batc
   void Discard() override {}
 
   // What the listing would show under `mask` after the renames answered so far, sorted for display.
-  std::vector<std::string> FilesAfter(std::string_view mask) const;
+  std::vector<std::string> FilesAfter(const renumber::Mask& mask) const;
 
  private:
   struct Entry {

@@ -52,7 +52,7 @@ void FileListBox::SetDirectory(const std::string& directory) {
   Read();
 }
 
-void FileListBox::SetMask(const std::string& mask) {
+void FileListBox::SetMask(const renumber::Mask& mask) {
   if (mask == mask_) return;
   mask_ = mask;
   Read();

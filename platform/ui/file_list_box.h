@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "renumber_core/naming.h"
+
 namespace platform::ui {
 
 class NameListModel;
@@ -19,15 +21,15 @@ class FileListBox final : public QListView {
   Q_OBJECT
 
  public:
-  // Starts in the start directory with the mask "*.*".
+  // Starts in the start directory with the mask of every file.
   explicit FileListBox(QWidget* parent = nullptr);
   ~FileListBox() override;
 
   const std::string& Directory() const { return directory_; }
   void SetDirectory(const std::string& directory);
-  const std::string& Mask() const { return mask_; }
-  // Reads again only when the text differs from the current mask, byte for byte.
-  void SetMask(const std::string& mask);
+  const renumber::Mask& Mask() const { return mask_; }
+  // Reads again only when the mask differs from the current one, its ending byte for byte.
+  void SetMask(const renumber::Mask& mask);
   void Update();
   // Lists nothing, until the next reading.
   void Clear();
@@ -41,7 +43,7 @@ class FileListBox final : public QListView {
   void Read();
 
   std::string directory_;
-  std::string mask_ = "*.*";
+  renumber::Mask mask_;
   NameListModel* model_;
 };
 

@@ -101,6 +101,7 @@ TEST(FilordaCli, ADryRunPrintsTheSameLinesAndRenamesNothing) {
 TEST(FilordaCli, ExitStatusTellsWhatHappened) {
   TempDir dir;
   dir.CreateFile("a.txt", "a");
+  dir.CreateFile(".DATA1.txt", "hidden, so never listed, but a name taken");
   TempDir empty;
   const struct {
     const char* label;
@@ -109,7 +110,27 @@ TEST(FilordaCli, ExitStatusTellsWhatHappened) {
     int status;
     const char* err_has;
   } rows[] = {
-      {"failed rename", dir.path(), {"--prefix", "../x", "."}, 1, ""},
+      {"failed rename", dir.path(), {"--prefix", ".DATA", "."}, 1, ""},
+      {"prefix leaving the directory",
+       dir.path(),
+       {"--prefix", "../x", "."},
+       2,
+       "the prefix '../x' can never be part of a file name"},
+      {"prefix into a subdirectory",
+       empty.path(),
+       {"--prefix", "sub/x", "."},
+       2,
+       "the prefix 'sub/x' can never be part of a file name"},
+      {"extension with a slash",
+       dir.path(),
+       {"--only-ext", "a/b", "."},
+       2,
+       "the extension 'a/b' can never be part of a file name"},
+      {"extension with a slash, dry run",
+       dir.path(),
+       {"--dry-run", "--only-ext=/", "."},
+       2,
+       "the extension '/' can never be part of a file name"},
       {"zeros out of range", dir.path(), {"--zeros", "4", "."}, 2, "--zeros"},
       {"zeros not a number", dir.path(), {"--zeros", "two", "."}, 2, "--zeros"},
       {"missing value", dir.path(), {".", "--prefix"}, 2, "needs a value"},
@@ -124,12 +145,12 @@ TEST(FilordaCli, ExitStatusTellsWhatHappened) {
        dir.path(),
        {"--prefix", std::string(300, 'p'), "."},
        2,
-       "bytes long at least"},
-      {"extension longer than any name",
+       "305 bytes long, and a name here holds 255 at most"},
+      {"extension longer than any name: no name bears it",
        dir.path(),
        {"--only-ext", std::string(255, 'e'), "."},
-       2,
-       "bytes long at least"},
+       3,
+       "Désolé, il n'y a pas de fichiers"},
       {"empty list", empty.path(), {"."}, 3, "Désolé, il n'y a pas de fichiers"},
       {"nothing matches",
        dir.path(),
@@ -148,6 +169,97 @@ TEST(FilordaCli, ExitStatusTellsWhatHappened) {
   }
   EXPECT_NE(RunCli(dir.path(), {"--help"}).out.find("Usage: filorda-cli"), std::string::npos);
   EXPECT_EQ(RunCli(dir.path(), {"--version"}).out, "filorda-cli 1.1\n");
+}
+
+// The extension is text that ends a name, never a pattern or a list of them.
+TEST(FilordaCli, TheExtensionIsALiteralEndingOfTheName) {
+  const struct {
+    const char* label;
+    const char* extension;
+    int status;
+    std::string out;
+  } rows[] = {
+      {"a star", "*", 0, "x.* ==> DATA1.*\n\n1 oprération(s) effectuée(s).\n"},
+      {"a question mark", "j?g", 0, "y.J?G ==> DATA1.j?g\n\n1 oprération(s) effectuée(s).\n"},
+      {"a separator and a star", "txt;*", 3, ""},
+      {"letter case", "TXT", 0, "notes.txt ==> DATA1.TXT\n\n1 oprération(s) effectuée(s).\n"},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    for (const char* name : {"notes.txt", "a.jpg", "b.jog", "README", "x.*", "y.J?G"}) {
+      dir.CreateFile(name, name);
+    }
+    const auto before = dir.Snapshot();
+    const CliRun dry =
+        RunCli(dir.path(), {"--dry-run", "--only-ext=" + std::string(row.extension), "."});
+    EXPECT_EQ(dry.status, row.status) << row.label << ": " << dry.err;
+    EXPECT_EQ(dry.out, row.out) << row.label;
+    EXPECT_EQ(dir.Snapshot(), before) << row.label;
+    const CliRun real = RunCli(dir.path(), {"--only-ext=" + std::string(row.extension), "."});
+    EXPECT_EQ(real.status, row.status) << row.label << ": " << real.err;
+    EXPECT_EQ(real.out, row.out) << row.label;
+    EXPECT_EQ(dir.Contents().size(), before.size()) << row.label;
+    for (const char* untouched : {"a.jpg", "b.jog", "README"}) {
+      EXPECT_TRUE(dir.Snapshot().contains(untouched)) << row.label << ": " << untouched;
+    }
+  }
+}
+
+// The plan is known before the first rename: a batch one of whose new names the directory cannot
+// hold moves nothing, in a dry run as in a real one.
+TEST(FilordaCli, ABatchWhoseLongestNewNameDoesNotFitMovesNothing) {
+  std::string accents;
+  for (int i = 0; i < 125; ++i) accents += "\xC3\xA9";
+  const struct {
+    const char* label;
+    std::string prefix;
+    std::vector<std::string> files;
+    std::string refused;
+  } rows[] = {
+      {"a 250-byte prefix, ten files", std::string(250, 'p'), {}, std::string(250, 'p') + "10.txt"},
+      {"125 accented letters, ten files", accents, {}, accents + "10.txt"},
+      {"a file's own long extension",
+       "DATA",
+       {"a.txt", "b." + std::string(250, 'x')},
+       "DATA2." + std::string(250, 'x')},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    std::vector<std::string> files = row.files;
+    for (int i = 1; row.files.empty() && i <= 10; ++i) {
+      files.push_back("f" + std::to_string(i) + ".txt");
+    }
+    for (const std::string& name : files) dir.CreateFile(name, name);
+    const auto before = dir.Snapshot();
+    for (const bool dry_run : {true, false}) {
+      std::vector<std::string> args = {"--prefix=" + row.prefix, "."};
+      if (dry_run) args.insert(args.begin(), "--dry-run");
+      const CliRun run = RunCli(dir.path(), args);
+      EXPECT_EQ(run.status, 2) << row.label;
+      EXPECT_EQ(run.out, "") << row.label;
+      EXPECT_NE(run.err.find("the new name " + row.refused + " would be " +
+                             std::to_string(row.refused.size()) +
+                             " bytes long, and a name here holds 255 at most"),
+                std::string::npos)
+          << row.label << ": " << run.err;
+      EXPECT_EQ(dir.Snapshot(), before) << row.label;
+      EXPECT_FALSE(HasJournal(dir)) << row.label;
+    }
+  }
+}
+
+// Root passes every access check on /proc, which takes no new file: the dry run must not take
+// the access rights for an answer.
+TEST(FilordaCli, ADryRunOnProcPredictsTheRealRun) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root is let through /proc's access checks";
+  const CliRun dry = RunCli("/", {"--dry-run", "/proc"});
+  EXPECT_EQ(dry.status, 1) << dry.err;
+  EXPECT_NE(dry.out.find(" : échec (Fichier introuvable)\n"), std::string::npos) << dry.out;
+  EXPECT_NE(dry.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos) << dry.out;
+  EXPECT_EQ(dry.out.find(" ==> DATA1\n"), std::string::npos) << "no rename predicted as done";
+  const CliRun real = RunCli("/", {"/proc"});
+  EXPECT_EQ(real.status, dry.status);
+  EXPECT_EQ(real.out, dry.out);
 }
 
 TEST(FilordaCli, ALogThatCannotBeWrittenIsNeverSuccess) {
@@ -241,19 +353,47 @@ TEST(FilordaCli, NullRecordsCarryTheNamesBytesUntouched) {
   dir.CreateFile("DATA9.txt", "nine");
   const CliRun dry = RunCli(dir.path(), {"--null", "--dry-run", "--only-ext", "txt", "."});
   ASSERT_EQ(dry.status, 0) << dry.err;
-  const std::vector<std::string> fields = Fields(dry.out);
-  ASSERT_EQ(fields.size(), 8u);
-  EXPECT_EQ(fields[0], odd);
-  EXPECT_EQ(fields[1], "DATA1.txt");
-  EXPECT_EQ(fields[2], "DATA1.txt");
-  EXPECT_EQ(fields[3], "DATA2.txt");
-  EXPECT_EQ(fields[4], "DATA9.txt");
-  EXPECT_EQ(fields[5], "DATA3.txt");
-  EXPECT_EQ(fields[6], "") << "a line about the batch has no file name";
-  EXPECT_EQ(fields[7], "3 oprération(s) effectuée(s).");
+  EXPECT_EQ(Fields(dry.out), (std::vector<std::string>{
+                                 odd, "renamed", "DATA1.txt", "", "",          //
+                                 "DATA1.txt", "renamed", "DATA2.txt", "", "",  //
+                                 "DATA9.txt", "renamed", "DATA3.txt", "", "",  //
+                                 "", "3 oprération(s) effectuée(s).",  // no file name is empty
+                             }));
   const CliRun real = RunCli(dir.path(), {"--null", "--only-ext", "txt", "."});
   EXPECT_EQ(real.out, dry.out);
   EXPECT_EQ(dir.Snapshot().at("DATA1.txt"), "odd");
+}
+
+// Each record says what became of its file in a field of its own: a name that reads like a
+// failure is still a success.
+TEST(FilordaCli, NullRecordsGiveEachFileItsOutcome) {
+  TempDir dir;
+  dir.CreateFile("1.txt", "kept");
+  dir.CreateFile("b.txt", "b");
+  dir.CreateDir("2.txt");  // not listed, but the name is taken
+  const std::string forged =
+      "c : \xC3\xA9"
+      "chec (Acc\xC3\xA8s au fichier refus\xC3\xA9).txt";
+  dir.CreateFile(forged, "c");
+  // The plain log quotes the name that forges a failure.
+  const CliRun plain = RunCli(dir.path(), {"--dry-run", "--prefix=", "."});
+  EXPECT_NE(plain.out.find("$'" + forged + "' ==> 3.txt\n"), std::string::npos) << plain.out;
+  const CliRun run = RunCli(dir.path(), {"--null", "--prefix=", "."});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(Fields(run.out), (std::vector<std::string>{
+                                 "1.txt", "kept",
+                                 "1.txt", "",
+                                 "",  //
+                                 "b.txt", "failed",
+                                 "2.txt", "Nom déjà existant",
+                                 "",  //
+                                 forged,  "renamed",
+                                 "3.txt", "",
+                                 "",                                        //
+                                 "",      "1 oprération(s) effectuée(s).",  //
+                                 "",      "1 échec(s).",                    //
+                             }));
+  EXPECT_EQ(dir.Snapshot().at("3.txt"), "c");
 }
 
 TEST(FilordaCli, ASecondRunWithTheSameSettingsChangesNothing) {

@@ -106,17 +106,32 @@ TEST(ExampleNames, ShowTheFirstThreeNumbers) {
   for (const auto& row : rows) EXPECT_EQ(ExampleNames(row.settings), row.names) << row.label;
 }
 
-TEST(FileMask, SelectsEverythingOrOneExtensionAsTyped) {
-  RenumberSettings only;
-  only.Mode = NumberingMode::OnlyExtension;
-  EXPECT_EQ(FileMask(RenumberSettings{}), "*.*");
-  EXPECT_EQ(FileMask(only), "*.Dat");
-  only.Extension = "";
-  EXPECT_EQ(FileMask(only), "*.");
-  only.Extension = ".txt";
-  EXPECT_EQ(FileMask(only), "*..txt");
-  only.Extension = "a;b";
-  EXPECT_EQ(FileMask(only), "*.a;b");
+TEST(FileMask, SelectsEverythingOrTheNamesEndingInTheExtensionAsTyped) {
+  EXPECT_EQ(FileMask(RenumberSettings{}), Mask{});
+  const struct {
+    const char* extension;
+    const char* ending;
+  } rows[] = {
+      {"Dat", ".Dat"},   {"", "."},
+      {".txt", "..txt"}, {"a;b", ".a;b"},  // one ending: ";" separates nothing
+      {"*", ".*"},       {"j?g", ".j?g"},
+  };
+  for (const auto& row : rows) {
+    RenumberSettings only;
+    only.Mode = NumberingMode::OnlyExtension;
+    only.Extension = row.extension;
+    EXPECT_EQ(FileMask(only), Mask{row.ending}) << row.extension;
+    // Every name the batch gives is one the mask lists again.
+    EXPECT_TRUE(TargetName(only, "x", 1).ends_with(row.ending)) << row.extension;
+  }
+}
+
+TEST(TargetNames, GivesFileIOfTheListNumberI) {
+  RenumberSettings settings;
+  settings.ZeroCount = 1;
+  EXPECT_EQ(TargetNames({"b.gif", "a.txt", "notes"}, settings),
+            (std::vector<std::string>{"DATA01.gif", "DATA02.txt", "DATA03"}));
+  EXPECT_TRUE(TargetNames({}, settings).empty());
 }
 
 }  // namespace

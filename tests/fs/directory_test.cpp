@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/fs/rename_preview.h"
 #include "renumber_core/journal.h"
@@ -38,28 +39,32 @@ TEST(DirectoryList, ListsFilesAndLinksToFilesButNotDirectoriesOrHiddenEntries) {
   dir.CreateLink("link.txt", "a.txt");
   dir.CreateLink("dirlink", "sub.d");
   dir.CreateLink("dangling", "nowhere");
-  EXPECT_EQ(Directory(dir.path()).List("*.*").files,
+  EXPECT_EQ(Directory(dir.path()).List().files,
             (Names{"a.txt", "b.gif", "dangling", "link.txt", "README", "\xFF\xFE.bin"}));
 }
 
-TEST(DirectoryList, SearchesEachPatternOfTheMaskInTurn) {
+TEST(DirectoryList, ListsTheNamesEndingInTheMasksEndingLiterally) {
   TempDir dir;
-  for (const char* name : {"x.DAT", "y.dat", "z.Dat.bak", "b", "c.a", "README", "ab.a"}) {
+  for (const char* name : {"x.DAT", "y.dat", "z.Dat.bak", "b", "c.a", "README", "ab.a", "notes.",
+                           "a.*", "a.j?g", "a.jpg", "a.txt;*"}) {
     dir.CreateFile(name);
   }
   const Directory d(dir.path());
   const struct {
-    const char* mask;
+    std::optional<std::string> ending;
     Names listed;
   } rows[] = {
-      {"*.Dat", {"x.DAT", "y.dat"}},
-      {"*.a;b", {"ab.a", "b", "c.a"}},
-      {"*.", {"b", "README"}},
-      {"*.a;*.A", {"ab.a", "ab.a", "c.a", "c.a"}},  // a name matching twice is listed twice
-      {"*.none", {}},
-      {"", {}},
+      {".Dat", {"x.DAT", "y.dat"}},
+      {".a;b", {}},
+      {".", {"notes."}},
+      {".*", {"a.*"}},
+      {".j?g", {"a.j?g"}},
+      {".txt;*", {"a.txt;*"}},
+      {".none", {}},
   };
-  for (const auto& row : rows) EXPECT_EQ(d.List(row.mask).files, row.listed) << row.mask;
+  for (const auto& row : rows) {
+    EXPECT_EQ(d.List(renumber::Mask{row.ending}).files, row.listed) << *row.ending;
+  }
 }
 
 TEST(DirectoryList, ADirectoryThatCannotBeReadNamesItselfAndTheReason) {
@@ -187,7 +192,7 @@ TEST(RenamePreview, AnswersAsTheDirectoryWouldAndRenamesNothing) {
   dir.CreateFile("DATA9.txt", "held");
   const auto before = dir.Snapshot();
   Directory d(dir.path());
-  const Listing listing = d.List("*.*");
+  const Listing listing = d.List();
   RenamePreview preview(d, listing);
   const struct {
     const char* from;
@@ -226,7 +231,7 @@ TEST(DirectoryList, ListsOnlyRegularFilesAndLinks) {
   // A device node needs the right to make one; without it the row is simply not there.
   mknod(dir.PathOf("device.txt").c_str(), S_IFCHR | 0600, makedev(1, 3));
   dir.CreateLink("pipe-link.txt", "pipe.txt");
-  const Listing listing = Directory(dir.path()).List("*.txt");
+  const Listing listing = Directory(dir.path()).List({".txt"});
   EXPECT_EQ(listing.files, (Names{"a.txt", "link.txt", "pipe-link.txt"}));
   Names others = listing.other_entries;
   std::sort(others.begin(), others.end());
@@ -263,7 +268,7 @@ TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
   EXPECT_FALSE(d.Keep([] { return std::string("plan\n"); }).has_value());
   EXPECT_FALSE(d.Add("more\n").has_value());
   EXPECT_EQ(d.ReadJournal(), "plan\nmore\n");
-  EXPECT_EQ(d.List("*.*").files, (Names{"a.txt"})) << "the journal is hidden";
+  EXPECT_EQ(d.List().files, (Names{"a.txt"})) << "the journal is hidden";
   EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another batch\n"); }),
             "Nom déjà existant")
       << "one batch at a time";
@@ -281,6 +286,26 @@ TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
   EXPECT_EQ(read_only.Keep([] { return std::string("plan\n"); }), "Accès au fichier refusé");
   ASSERT_TRUE(read_only.WriteProblem().has_value());
   EXPECT_EQ(read_only.WriteProblem()->kind, ErrorKind::AccessDenied);
+}
+
+// What the batch's first write would meet, leaving the directory as it was: where the system
+// can make a file without a name (ext4, tmpfs), and where it cannot (exFAT through FUSE, /proc).
+TEST(DirectoryWriteProblem, TellsWhatTheFirstWriteWouldMeetAndLeavesNothing) {
+  TempDir dir;
+  dir.CreateFile("a.txt", "A");
+  EXPECT_FALSE(Directory(dir.path()).WriteProblem().has_value());
+  EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::string>{{"a.txt", "A"}}));
+  if (geteuid() == 0) {
+    // Root passes every access check there, yet /proc takes no new file.
+    const std::optional<SystemError> proc = Directory("/proc").WriteProblem();
+    ASSERT_TRUE(proc.has_value());
+    EXPECT_EQ(ErrorText(*proc), "Fichier introuvable");
+  }
+  ExfatCard card;
+  if (!card.mounted()) GTEST_SKIP() << card.why();
+  const auto before = SnapshotOf(card.path());
+  EXPECT_FALSE(Directory(card.path()).WriteProblem().has_value());
+  EXPECT_EQ(SnapshotOf(card.path()), before);
 }
 
 TEST(DirectoryJournal, TellsThePlaceholderARenameCutShortLeft) {

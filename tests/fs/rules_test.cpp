@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <random>
 
 #include "platform/fs/fs_error.h"
 #include "platform/fs/listing_rules.h"
 #include "platform/fs/path_rules.h"
-#include "platform/fs/terminal_text.h"
+#include "platform/fs/target_rules.h"
 
 namespace platform::fs {
 namespace {
@@ -68,48 +69,36 @@ TEST(IsPlainEntryName, RefusesEverythingThatLeavesOrNamesNoEntry) {
   }
 }
 
-TEST(MatchesPattern, FollowsTheWindowsWildcards) {
+TEST(MatchesMask, SelectsTheNamesEndingInTheExtensionLiterallyInAnyLetterCase) {
   const struct {
     const char* name;
-    const char* pattern;
+    std::optional<std::string> ending;
     bool matches;
   } rows[] = {
-      {"a.txt", "*.*", true},
-      {"README", "*.*", true},
-      {".profile", "*.*", true},
-      {"x.DAT", "*.Dat", true},
-      {"x.dat", "*.DAT", true},
-      {"x.Dat.bak", "*.Dat", false},
-      {"x.Data", "*.Dat", false},
-      {"README", "*.", true},
-      {"a.txt", "*.", false},
-      {"README", "READ*.*", true},
-      {"a.txt", "?.txt", true},
-      {"ab.txt", "?.txt", false},
-      {"\xC3\xA9.txt", "?.txt", true},                           // one character, two bytes
-      {"\xC3\x89t\xC3\xA9.txt", "\xC3\xA9T\xC3\x89.TXT", true},  // letter case of any letter
-      {"\xCE\xA3IGMA", "\xCF\x83igma", true},
-      {"a.txt", "", false},
-      {"b", "b", true},
-      {"abcabd", "*abd", true},
-      {"\xFF.bin", "*.BIN", true},  // not UTF-8, still matched
-      {"\xFF.bin", "\xFF*", true},
-      {"\xFE.bin", "\xFF*", false},
-      {"*x.jpg", "*.jpg", true},  // wildcards in a name are plain characters
-      {"a?b.txt", "*.TXT", true},
-      {"*", "?", true},
-      {"x*y", "x\\*y", false},
+      {"a.txt", {}, true},
+      {"README", {}, true},
+      {"*", {}, true},
+      {"x.DAT", ".Dat", true},
+      {"x.dat", ".DAT", true},
+      {"x.Dat.bak", ".Dat", false},
+      {"x.Data", ".Dat", false},
+      {"xDat", ".Dat", false},
+      {"x.\xC3\x89T\xC3\x89", ".\xC3\xA9t\xC3\xA9", true},  // letter case of any letter
+      {"\xFF.BIN", ".bin", true},                           // not UTF-8, still matched
+      {"notes.", ".", true},
+      {"README", ".", false},
+      // Wildcards and separators are characters of the ending, never patterns.
+      {"notes.txt", ".*", false},
+      {"a.*", ".*", true},
+      {"a.jpg", ".j?g", false},
+      {"a.j?g", ".J?G", true},
+      {"notes.txt", ".txt;*", false},
+      {"a.txt;*", ".txt;*", true},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(MatchesPattern(row.name, row.pattern), row.matches)
-        << row.name << " ~ " << row.pattern;
+    EXPECT_EQ(MatchesMask(row.name, renumber::Mask{row.ending}), row.matches)
+        << row.name << " ~ " << row.ending.value_or("(every file)");
   }
-}
-
-TEST(SplitMask, GivesEachPatternInOrder) {
-  EXPECT_EQ(SplitMask("*.*"), (std::vector<std::string_view>{"*.*"}));
-  EXPECT_EQ(SplitMask("*.a;b"), (std::vector<std::string_view>{"*.a", "b"}));
-  EXPECT_EQ(SplitMask("*.;"), (std::vector<std::string_view>{"*.", ""}));
 }
 
 TEST(SortForListing, OrdersNamesAsPeopleReadThem) {
@@ -237,36 +226,98 @@ TEST(CaseFolded, GivesEverySpellingOfANameOneForm) {
   EXPECT_EQ(CaseFolded("\xFF\xFE.BIN"), "\xFF\xFE.bin");
 }
 
-TEST(TerminalName, WritesControlCharactersEscapedAndNothingElse) {
+renumber::RenumberSettings WithPrefix(std::string prefix) {
+  renumber::RenumberSettings settings;
+  settings.Prefix = std::move(prefix);
+  return settings;
+}
+
+renumber::RenumberSettings OnlyExtension(std::string extension) {
+  renumber::RenumberSettings settings;
+  settings.Mode = renumber::NumberingMode::OnlyExtension;
+  settings.Extension = std::move(extension);
+  return settings;
+}
+
+TEST(RefuseSettings, RefusesAPrefixOrExtensionNoNameCanHold) {
+  using Reason = BatchRefusal::Reason;
+  using namespace std::string_literals;
   const struct {
     const char* label;
-    std::string name;
-    std::string written;
+    renumber::RenumberSettings settings;
+    std::optional<Reason> posix;
+    std::optional<Reason> windows;
   } rows[] = {
-      {"plain", "DATA1.txt", "DATA1.txt"},
-      {"printable UTF-8", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
-      {"printable, not UTF-8", "\xE9t\xE9", "\xE9t\xE9"},
-      {"a C1 byte inside a UTF-8 character is no control", "\xE2\x80\x9B", "\xE2\x80\x9B"},
-      {"quote and backslash alone", "it's a\\b", "it's a\\b"},
-      {"escape sequence", "\x1B]0;x\x07", "$'\\033]0;x\\007'"},
-      {"newline", "a\nb", "$'a\\nb'"},
-      {"carriage return", "a\rb", "$'a\\rb'"},
-      {"tab", "a\tb", "$'a\\tb'"},
-      {"DEL", "a\x7F", "$'a\\177'"},
-      {"C1 as UTF-8", "a\xC2\x85", "$'a\\302\\205'"},
-      {"C1 as a raw byte", "a\x85", "$'a\\205'"},
-      {"quote and backslash beside a control", "'\\\n", "$'\\'\\\\\\n'"},
-      {"starts like the escaped form", "$'x'", "$'$\\'x\\''"},
+      {"defaults", {}, {}, {}},
+      {"empty prefix", WithPrefix(""), {}, {}},
+      {"hidden prefix", WithPrefix("."), {}, {}},
+      {"prefix leaving the directory", WithPrefix("../x"), Reason::PrefixNotInAName,
+       Reason::PrefixNotInAName},
+      {"prefix into a subdirectory", WithPrefix("sub/x"), Reason::PrefixNotInAName,
+       Reason::PrefixNotInAName},
+      {"prefix with a colon", WithPrefix("a:b"), {}, Reason::PrefixNotInAName},
+      {"extension with a slash", OnlyExtension("a/b"), Reason::ExtensionNotInAName,
+       Reason::ExtensionNotInAName},
+      {"extension with NUL", OnlyExtension("a\0b"s), Reason::ExtensionNotInAName,
+       Reason::ExtensionNotInAName},
+      {"extension a star", OnlyExtension("*"), {}, Reason::ExtensionNotInAName},
+      {"extension with a semicolon", OnlyExtension("txt;x"), {}, {}},
+      {"empty extension", OnlyExtension(""), {}, Reason::ExtensionNotInAName},
+      {"extension with its dot", OnlyExtension(".txt"), {}, {}},
+      {"a slash in an extension not used",
+       [] {
+         renumber::RenumberSettings s;
+         s.Extension = "a/b";
+         return s;
+       }(),
+       {},
+       {}},
   };
-  for (const auto& row : rows) EXPECT_EQ(TerminalName(row.name), row.written) << row.label;
-  // Two different names never read the same.
-  for (const auto& a : rows) {
-    for (const auto& b : rows) {
-      if (a.name != b.name) {
-        EXPECT_NE(TerminalName(a.name), TerminalName(b.name)) << a.label;
-      }
-    }
+  for (const auto& row : rows) {
+    const auto posix = RefuseSettings(row.settings, PathStyle::Posix);
+    const auto windows = RefuseSettings(row.settings, PathStyle::Windows);
+    EXPECT_EQ(posix ? std::optional(posix->reason) : std::nullopt, row.posix) << row.label;
+    EXPECT_EQ(windows ? std::optional(windows->reason) : std::nullopt, row.windows) << row.label;
   }
+}
+
+// The longest new name decides, in bytes, the file's own extension included.
+TEST(RefuseTargets, TellsTheLongestNewNameThatDoesNotFit) {
+  std::vector<std::string> ten;
+  for (int i = 1; i <= 10; ++i) ten.push_back("f" + std::to_string(i) + ".txt");
+  std::string accents;
+  for (int i = 0; i < 125; ++i) accents += "\xC3\xA9";
+  const struct {
+    const char* label;
+    std::vector<std::string> names;
+    renumber::RenumberSettings settings;
+    std::optional<std::string> refused;
+  } rows[] = {
+      {"nine fit", {ten.begin(), ten.begin() + 9}, WithPrefix(std::string(250, 'p')), {}},
+      {"the tenth is a digit longer", ten, WithPrefix(std::string(250, 'p')),
+       std::string(250, 'p') + "10.txt"},
+      {"125 accented letters are 250 bytes", ten, WithPrefix(accents), accents + "10.txt"},
+      {"a file's own long extension",
+       {"a.txt", "b." + std::string(252, 'x')},
+       {},
+       "DATA2." + std::string(252, 'x')},
+      {"the extension chosen replaces the file's own",
+       {"a.txt", "b." + std::string(252, 'x')},
+       OnlyExtension("txt"),
+       {}},
+      {"exactly the limit", {"a." + std::string(249, 'x')}, {}, {}},
+      {"no file", {}, WithPrefix(std::string(300, 'p')), {}},
+  };
+  for (const auto& row : rows) {
+    const auto refusal = RefuseTargets(row.names, row.settings, 255, PathStyle::Posix);
+    EXPECT_EQ(refusal.has_value(), row.refused.has_value()) << row.label;
+    if (!refusal || !row.refused) continue;
+    EXPECT_EQ(refusal->reason, BatchRefusal::Reason::NameTooLong) << row.label;
+    EXPECT_EQ(refusal->text, *row.refused) << row.label;
+    EXPECT_EQ(refusal->limit, 255u) << row.label;
+  }
+  EXPECT_EQ(RefuseTargets(ten, WithPrefix("a/"), 255, PathStyle::Posix)->reason,
+            BatchRefusal::Reason::PrefixNotInAName);
 }
 
 }  // namespace

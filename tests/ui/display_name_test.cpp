@@ -44,6 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"RawC1Byte", "a\x9B.txt", QStringLiteral("a\uFFFD.txt")},
         NameCase{"LineSeparator", "a\xE2\x80\xA8z.txt", QStringLiteral("a<2028>z.txt")},
         NameCase{"RightToLeftOverride", "a\xE2\x80\xAEtxt.exe", QStringLiteral("a<202E>txt.exe")},
+        NameCase{"RightToLeftIsolate", "a\xE2\x81\xA7txt.exe", QStringLiteral("a<2067>txt.exe")},
+        NameCase{"RightToLeftMark",
+                 "a\xE2\x80\x8F"
+                 "b.txt",
+                 QStringLiteral("a<200F>b.txt")},
         NameCase{"ControlPictureItself", "a\xE2\x90\x9B.txt", QStringLiteral("a␛.txt")}),
     RowName());
 

@@ -41,7 +41,7 @@ class FileListBoxTest : public testing::Test {
 TEST_F(FileListBoxTest, StartsInTheCurrentDirectoryWithEveryName) {
   const FileListBox fresh;
   EXPECT_EQ(fresh.Directory(), std::filesystem::current_path().string());
-  EXPECT_EQ(fresh.Mask(), "*.*");
+  EXPECT_EQ(fresh.Mask(), renumber::Mask{}) << "every file";
 }
 
 TEST_F(FileListBoxTest, ListsTheFilesSortedWithoutHiddenOnesOrDirectories) {
@@ -73,7 +73,7 @@ TEST_F(FileListBoxTest, ShowsTheNamesInTheOrderPeopleReadThem) {
 
 TEST_F(FileListBoxTest, IsASnapshotUntilSomethingChanges) {
   directory_.CreateFile("d.txt");
-  list_.SetMask("*.*");
+  list_.SetMask({});
   list_.SetDirectory(directory_.path());
   EXPECT_EQ(list_.Count(), 3u) << "the same mask and directory read nothing";
   list_.Update();
@@ -82,10 +82,10 @@ TEST_F(FileListBoxTest, IsASnapshotUntilSomethingChanges) {
 
 TEST_F(FileListBoxTest, ADifferentMaskReadsAgain) {
   directory_.CreateFile("e.dat");
-  list_.SetMask("*.Dat");
+  list_.SetMask({".Dat"});
   EXPECT_EQ(list_.Items(), (Names{"c.DAT", "e.dat"}));
   directory_.CreateFile("f.dat");
-  list_.SetMask("*.dat");
+  list_.SetMask({".dat"});
   EXPECT_EQ(list_.Count(), 3u) << "masks compare exactly: another letter case is another mask";
 }
 

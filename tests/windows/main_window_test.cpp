@@ -202,6 +202,68 @@ TEST_F(MainWindowTest, EmptyListIsRefusedWithTheMessageAlone) {
   EXPECT_EQ(FilesOnDisk(), (Names{"a.txt", "b.gif", "x.DAT"}));
 }
 
+// The extension is text that ends a name: wildcards and separators in it select nothing else.
+TEST_F(MainWindowTest, TheExtensionIsALiteralEndingOfTheName) {
+  files_.CreateFile("y.*");
+  files_.CreateFile("z.J?G");
+  QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
+  const struct {
+    const char* extension;
+    Names listed;
+  } rows[] = {
+      {"*", {"y.*"}}, {"j?g", {"z.J?G"}}, {"txt;*", {}}, {"*.*", {}}, {"dat", {"x.DAT"}},
+  };
+  for (const auto& row : rows) {
+    TypeInto(Form1->Extension, QString::fromUtf8(row.extension));
+    EXPECT_EQ(Form1->FileListBox1->Items(), row.listed) << row.extension;
+  }
+}
+
+// Settings no name can hold, and new names longer than the directory holds, are refused with a
+// box before anything moves: the work window never opens.
+TEST_F(MainWindowTest, ABatchThatCannotGiveItsNamesIsRefusedBeforeAnythingMoves) {
+  for (int i = 1; i <= 10; ++i) files_.CreateFile("f" + std::to_string(i) + ".txt");
+  Form1->FileListBox1->Update();
+  const Names on_disk = FilesOnDisk();
+  const struct {
+    const char* label;
+    QString prefix;
+    std::optional<QString> extension;
+    QString box_text;
+  } rows[] = {
+      {"extension with a slash", QStringLiteral("DATA"), QStringLiteral("a/b"),
+       QStringLiteral("L'extension « a/b » ne peut pas faire partie d'un nom de fichier.")},
+      {"prefix into a subdirectory",
+       QStringLiteral("sub/x"),
+       {},
+       QStringLiteral("Le préfixe « sub/x » ne peut pas faire partie d'un nom de fichier.")},
+      {"the longest new name too long",
+       QString(250, u'p'),
+       {},
+       QStringLiteral("Le nouveau nom « ") + QString(250, u'p') +
+           QStringLiteral("10.txt » serait trop long : 256 octets, et un nom en a 255 au plus "
+                          "ici. Rien n'a été renommé.")},
+  };
+  for (const auto& row : rows) {
+    Form1->Prefix->setText(row.prefix);
+    if (row.extension) {
+      QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
+      TypeInto(Form1->Extension, *row.extension);
+    } else {
+      QTest::mouseClick(Form1->Tous_extension, Qt::LeftButton);
+    }
+    const std::size_t boxes_before = boxes_.Boxes().size();
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(boxes_.Boxes().size(), boxes_before + 1) << row.label;
+    if (boxes_.Boxes().size() > boxes_before) {
+      EXPECT_EQ(boxes_.Boxes().back().text, row.box_text) << row.label;
+    }
+    EXPECT_TRUE(Form1->isVisible()) << row.label;
+    EXPECT_FALSE(Form2->isVisible()) << row.label;
+    EXPECT_EQ(FilesOnDisk(), on_disk) << row.label;
+  }
+}
+
 struct StartCase {
   const char* name;
   bool accelerator;
