@@ -58,12 +58,17 @@ QString RefusalText(const platform::fs::BatchRefusal& refusal) {
       .arg(refusal.limit);
 }
 
-// The names the batch would give, checked before anything moves.
+// The names the batch would give, checked before anything moves. A directory that can no longer
+// be opened is the work window's to report, as any error of its run.
 std::optional<platform::fs::BatchRefusal> RefusedTargets(
     const std::string& directory, const std::vector<std::string>& names,
     const renumber::RenumberSettings& settings) {
-  return platform::fs::RefuseTargets(names, settings,
-                                     platform::fs::Directory(directory).MaxNameLength());
+  try {
+    return platform::fs::RefuseTargets(names, settings,
+                                       platform::fs::Directory(directory).MaxNameLength());
+  } catch (const platform::fs::DirectoryError&) {
+    return std::nullopt;
+  }
 }
 
 QIcon DoorIcon(qreal pixel_ratio) {
@@ -229,14 +234,9 @@ void TForm1::BitBtn1Click() {
                           QString::fromUtf8(renumber::kNothingToRenumber));
     return;
   }
-  try {
-    if (const auto refusal =
-            RefusedTargets(FileListBox1->Directory(), FileListBox1->Items(), settings)) {
-      platform::ui::ShowBox(this, platform::ui::BoxKind::Error, RefusalText(*refusal));
-      return;
-    }
-  } catch (const platform::fs::DirectoryError& error) {
-    platform::ui::ShowDirectoryError(error);
+  if (const auto refusal =
+          RefusedTargets(FileListBox1->Directory(), FileListBox1->Items(), settings)) {
+    platform::ui::ShowBox(this, platform::ui::BoxKind::Error, RefusalText(*refusal));
     return;
   }
   Hide();
