@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "filorda/version.h"
 #include "platform/ui/display_name.h"
 #include "platform/ui/fs_controls.h"
 #include "platform/ui/message_box.h"
@@ -44,7 +45,7 @@ QIcon DoorIcon(qreal pixel_ratio) {
 
 }  // namespace
 
-TForm1::TForm1() : Form(QStringLiteral("Filorda v1.1")) {
+TForm1::TForm1() : Form(QStringLiteral("Filorda v" FILORDA_VERSION)) {
   SetBorderStyle(BorderStyle::SingleFixed);
   SetClientSize(446, 324);
   setFont(DesignFont());
