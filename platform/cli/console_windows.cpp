@@ -2,11 +2,14 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// windows.h first: the other headers of the system build on it.
+// windows.h first: shellapi.h builds on it.
+#include <windows.h>
+// clang-format off
+#include <shellapi.h>
+// clang-format on
+
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <string_view>

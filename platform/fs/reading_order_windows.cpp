@@ -32,7 +32,7 @@ std::wstring SortText(std::string_view name) {
   return text;
 }
 
-constexpr DWORD kReadingOrder = SORT_DIGITSASNUMBERS | NORM_IGNORECASE;
+constexpr DWORD kReadingOrder = SORT_DIGITSASNUMBERS | NORM_IGNORECASE | SORT_STRINGSORT;
 
 int CompareForReading(const std::wstring& a, const std::wstring& b) {
   return CompareStringEx(LOCALE_NAME_INVARIANT, kReadingOrder, a.data(), static_cast<int>(a.size()),
