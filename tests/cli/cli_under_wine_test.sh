@@ -109,10 +109,9 @@ same_as_linux() {
     [ "$status" -eq "$linux_status" ] ||
       fail "$label: exit status $status under wine, $linux_status on Linux"
     cmp -s "$work/linux-out" "$work/wine-out" ||
-      fail "$label: the logs differ:$(diff "$work/linux-out" "$work/wine-out" | sed 's/^/\n  /')"
+      fail "$label: the logs differ:"$'\n'"$(diff "$work/linux-out" "$work/wine-out")"
     [ "$(listing "$work/linux")" = "$(listing "$work/wine")" ] ||
-      fail "$label: the files differ:$(diff <(listing "$work/linux") <(listing "$work/wine") |
-        sed 's/^/\n  /')"
+      fail "$label: the files differ:"$'\n'"$(diff <(listing "$work/linux") <(listing "$work/wine"))"
   done
 }
 
