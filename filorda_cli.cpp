@@ -4,12 +4,9 @@
 
 // filorda-cli: renumbers the files of a directory from the command line, exactly as the program's
 // batch does, and prints its work log as the batch goes.
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -18,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filorda/version.h"
+#include "platform/cli/console.h"
 #include "platform/fs/directory.h"
 #include "platform/fs/left_batch.h"
 #include "platform/fs/path_rules.h"
@@ -148,21 +147,8 @@ Options ParseOptions(const std::vector<std::string_view>& args) {
   return options;
 }
 
+// Ctrl-C and SIGTERM end the batch between two steps.
 std::atomic<bool> stop_requested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void RequestStop(int) { stop_requested.store(true); }
-
-// Ctrl-C and SIGTERM end the batch between two steps; a reader that goes away is a log that
-// cannot be written, not a reason to cut the batch short.
-void HandleSignals() {
-  struct sigaction action {};
-  action.sa_handler = RequestStop;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
-}
 
 // Writes the work log on standard output as the batch gives it: a line per file, names that a
 // terminal would take for commands written escaped (renumber::AppendTerminalName); or, with
@@ -331,15 +317,18 @@ void SayDirectoryError(const platform::fs::DirectoryError& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = platform::cli::Arguments(argc, argv);
+  const std::vector<std::string_view> args(arguments.begin(), arguments.end());
   for (std::string_view arg : args) {
     if (arg == "--") break;
     if (arg == "--help") return std::cout << kUsage, kAllDone;
     if (arg == "--version") return std::cout << "filorda-cli " FILORDA_VERSION "\n", kAllDone;
   }
-  HandleSignals();
+  platform::cli::StopOnInterrupt(stop_requested);
   try {
-    return Renumber(ParseOptions(args));
+    const Options options = ParseOptions(args);
+    platform::cli::PrepareStandardOutput(options.null_records);
+    return Renumber(options);
   } catch (const UsageError& error) {
     std::cerr << "filorda-cli: " << error.message << "\n" << kUsage;
     return kUsageOrDirectory;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "filorda/version.h"
 #include "platform/ui/application.h"
 #include "platform/ui/fs_controls.h"
 #include "windows/ABout.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
   if (const auto directory = DirectoryArgument(app.UserArguments())) {
     platform::ui::SetStartDirectory(*directory);
   }
-  app.SetTitle(QStringLiteral("Filorda V1.1"));
+  app.SetTitle(QStringLiteral("Filorda V" FILORDA_VERSION));
   QApplication::setWindowIcon(ProgramIcon());
   app.CreateForm(Form3);
   app.CreateForm(Form1);

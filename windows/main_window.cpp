@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "filorda/version.h"
 #include "platform/fs/directory.h"
 #include "platform/fs/target_rules.h"
 #include "platform/ui/display_name.h"
@@ -84,7 +85,7 @@ QIcon DoorIcon(qreal pixel_ratio) {
 
 }  // namespace
 
-TForm1::TForm1() : Form(QStringLiteral("Filorda v1.1")) {
+TForm1::TForm1() : Form(QStringLiteral("Filorda v" FILORDA_VERSION)) {
   SetBorderStyle(BorderStyle::SingleFixed);
   SetClientSize(446, 324);
   setFont(DesignFont());

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,16 +74,14 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
   void Discard() override;
 
  private:
-  enum class RenameMethod { NoReplaceFlag, HardLink, Placeholder };
+  // Each system's own: the directory's handles and what was learnt of its file system.
+  struct System;
 
   int RenameWithoutReplacing(const std::string& from, const std::string& to);
   bool OpenJournal();
 
   std::string path_;
-  int fd_ = -1;          // POSIX: the directory opened, which everything works relative to
-  int journal_fd_ = -1;  // the journal being written
-  std::optional<bool> ignores_letter_case_;
-  RenameMethod rename_method_ = RenameMethod::NoReplaceFlag;
+  std::unique_ptr<System> system_;
 };
 
 // The process's working directory. One that was deleted has no name the system still gives; the

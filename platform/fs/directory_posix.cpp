@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -215,42 +216,40 @@ std::string ReasonOf(int error) { return ErrorText(ErrorFromSystemCode(error)); 
 
 }  // namespace
 
-Directory::Directory(const std::string& path)
-    : path_(path), fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  if (fd_ < 0) throw DirectoryError(path, ErrorFromSystemCode(errno));
-}
+struct Directory::System {
+  enum class RenameMethod { NoReplaceFlag, HardLink, Placeholder };
 
-Directory::~Directory() {
-  if (journal_fd_ >= 0) close(journal_fd_);
-  if (fd_ >= 0) close(fd_);
-}
-
-Directory::Directory(Directory&& other) noexcept
-    : path_(std::move(other.path_)),
-      fd_(std::exchange(other.fd_, -1)),
-      journal_fd_(std::exchange(other.journal_fd_, -1)),
-      ignores_letter_case_(other.ignores_letter_case_),
-      rename_method_(other.rename_method_) {}
-
-Directory& Directory::operator=(Directory&& other) noexcept {
-  if (this != &other) {
-    if (journal_fd_ >= 0) close(journal_fd_);
-    if (fd_ >= 0) close(fd_);
-    path_ = std::move(other.path_);
-    fd_ = std::exchange(other.fd_, -1);
-    journal_fd_ = std::exchange(other.journal_fd_, -1);
-    ignores_letter_case_ = other.ignores_letter_case_;
-    rename_method_ = other.rename_method_;
+  explicit System(int directory_fd) : fd(directory_fd) {}
+  ~System() {
+    if (journal_fd >= 0) close(journal_fd);
+    close(fd);
   }
-  return *this;
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  const int fd;         // the directory opened, which everything works relative to
+  int journal_fd = -1;  // the journal being written
+  std::optional<bool> ignores_letter_case;
+  RenameMethod rename_method = RenameMethod::NoReplaceFlag;
+};
+
+Directory::Directory(const std::string& path) : path_(path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw DirectoryError(path, ErrorFromSystemCode(errno));
+  system_ = std::make_unique<System>(fd);
 }
+
+Directory::~Directory() = default;
+Directory::Directory(Directory&& other) noexcept = default;
+Directory& Directory::operator=(Directory&& other) noexcept = default;
 
 Listing Directory::List(const renumber::Mask& mask) const {
   Listing listing;
-  const int error = ForEachEntry(fd_, [&](const dirent& entry) {
+  const int error = ForEachEntry(system_->fd, [&](const dirent& entry) {
     const std::string_view name(entry.d_name);
     if (IsSelfOrParent(name)) return true;
-    const bool listed = !IsHiddenName(name) && MatchesMask(name, mask) && IsListedType(fd_, entry);
+    const bool listed =
+        !IsHiddenName(name) && MatchesMask(name, mask) && IsListedType(system_->fd, entry);
     (listed ? listing.files : listing.other_entries).emplace_back(name);
     return true;
   });
@@ -261,9 +260,9 @@ Listing Directory::List(const renumber::Mask& mask) const {
 
 std::vector<std::string> Directory::Subdirectories() const {
   std::vector<std::string> names;
-  const int error = ForEachEntry(fd_, [&](const dirent& entry) {
+  const int error = ForEachEntry(system_->fd, [&](const dirent& entry) {
     const std::string_view name(entry.d_name);
-    if (!IsHiddenName(name) && IsDirectoryEntry(fd_, entry)) names.emplace_back(name);
+    if (!IsHiddenName(name) && IsDirectoryEntry(system_->fd, entry)) names.emplace_back(name);
     return true;
   });
   if (error != 0) throw DirectoryError(path_, ErrorFromSystemCode(error));
@@ -283,16 +282,17 @@ std::string WorkingDirectory() {
 }
 
 bool Directory::HasEntry(const std::string& name) {
-  return IsPlainEntryName(name) && Exists(fd_, name.c_str());
+  return IsPlainEntryName(name) && Exists(system_->fd, name.c_str());
 }
 
 bool Directory::IgnoresLetterCase() {
-  if (!ignores_letter_case_) ignores_letter_case_ = ProbeIgnoresLetterCase(fd_);
-  return *ignores_letter_case_;
+  if (!system_->ignores_letter_case)
+    system_->ignores_letter_case = ProbeIgnoresLetterCase(system_->fd);
+  return *system_->ignores_letter_case;
 }
 
 std::size_t Directory::MaxNameLength() const {
-  const long length = fpathconf(fd_, _PC_NAME_MAX);
+  const long length = fpathconf(system_->fd, _PC_NAME_MAX);
   return length > 0 ? static_cast<std::size_t>(length) : std::string::npos;
 }
 
@@ -300,32 +300,32 @@ std::size_t Directory::MaxNameLength() const {
 // new file. A file that is never a name in the directory tells, where the file system can make
 // one; elsewhere an empty hidden file made exclusively, as the journal is, and taken away at once.
 std::optional<SystemError> Directory::WriteProblem() const {
-  if (faccessat(fd_, ".", W_OK, AT_EACCESS) != 0) return ErrorFromSystemCode(errno);
-  const int error = ProbeNewFile(fd_);
+  if (faccessat(system_->fd, ".", W_OK, AT_EACCESS) != 0) return ErrorFromSystemCode(errno);
+  const int error = ProbeNewFile(system_->fd);
   if (error == 0) return std::nullopt;
   return ErrorFromSystemCode(error);
 }
 
 // The first way the directory's file system offers is kept for the renames after.
 int Directory::RenameWithoutReplacing(const std::string& from, const std::string& to) {
-  if (rename_method_ == RenameMethod::NoReplaceFlag) {
-    const int error = RenameNoReplaceAt(fd_, from.c_str(), to.c_str());
+  if (system_->rename_method == System::RenameMethod::NoReplaceFlag) {
+    const int error = RenameNoReplaceAt(system_->fd, from.c_str(), to.c_str());
     if (error != EINVAL && error != ENOSYS) return error;
-    rename_method_ = RenameMethod::HardLink;
+    system_->rename_method = System::RenameMethod::HardLink;
   }
-  if (rename_method_ == RenameMethod::HardLink) {
-    const int error = RenameByLink(fd_, from.c_str(), to.c_str());
+  if (system_->rename_method == System::RenameMethod::HardLink) {
+    const int error = RenameByLink(system_->fd, from.c_str(), to.c_str());
     if (!LinksRefused(error)) return error;
-    rename_method_ = RenameMethod::Placeholder;
+    system_->rename_method = System::RenameMethod::Placeholder;
   }
   // A cut between the placeholder and the rename leaves an empty file under the new name; the
   // note tells the next run that it is ours.
-  const bool noted =
-      OpenJournal() && WriteAll(journal_fd_, renumber::journal::DirectoryNoteRecord(from, to));
-  const int error = RenameOverPlaceholder(fd_, from.c_str(), to.c_str());
+  const bool noted = OpenJournal() && WriteAll(system_->journal_fd,
+                                               renumber::journal::DirectoryNoteRecord(from, to));
+  const int error = RenameOverPlaceholder(system_->fd, from.c_str(), to.c_str());
   // The name was another file's: nothing of ours is left there.
   if (noted && error == EEXIST)
-    WriteAll(journal_fd_, renumber::journal::DirectoryNoteRecord("", ""));
+    WriteAll(system_->journal_fd, renumber::journal::DirectoryNoteRecord("", ""));
   return error;
 }
 
@@ -335,13 +335,13 @@ std::optional<SystemError> Directory::Rename(const std::string& from, const std:
   }
   int error = RenameWithoutReplacing(from, to);
   // Some file systems answer a name they cannot hold (a colon on a memory card) as not found.
-  if (error == ENOENT && Exists(fd_, from.c_str())) error = EINVAL;
+  if (error == ENOENT && Exists(system_->fd, from.c_str())) error = EINVAL;
   if (error == 0) return std::nullopt;
   return ErrorFromSystemCode(error);
 }
 
 std::optional<std::string> Directory::ReadJournal() const {
-  const int fd = openat(fd_, kJournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = openat(system_->fd, kJournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     throw DirectoryError(JoinPath(path_, kJournalName), ErrorFromSystemCode(errno));
@@ -368,52 +368,55 @@ std::optional<std::string> Directory::LeftoverOf(std::string_view journal) const
   if (!plan || !plan->last_directory_note) return std::nullopt;
   const auto& [from, to] = *plan->last_directory_note;
   if (!IsPlainEntryName(from) || !IsPlainEntryName(to)) return std::nullopt;
-  if (!Exists(fd_, from.c_str()) || !IsEmptyFile(fd_, to.c_str())) return std::nullopt;
+  if (!Exists(system_->fd, from.c_str()) || !IsEmptyFile(system_->fd, to.c_str()))
+    return std::nullopt;
   return to;
 }
 
 void Directory::DropLeftover(std::string_view journal) {
   if (const std::optional<std::string> leftover = LeftoverOf(journal)) {
-    unlinkat(fd_, leftover->c_str(), 0);
+    unlinkat(system_->fd, leftover->c_str(), 0);
   }
 }
 
 // Written, synced, and its entry in the directory synced, before the batch's first rename.
 std::optional<std::string> Directory::Keep(const std::function<std::string()>& plan) {
-  const int fd = openat(fd_, kJournalName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int fd = openat(system_->fd, kJournalName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return ReasonOf(errno);
   int error = 0;
   if (!WriteAll(fd, plan()) || fsync(fd) != 0) error = errno;
-  if (error == 0) error = SyncDirectory(fd_);
+  if (error == 0) error = SyncDirectory(system_->fd);
   if (error != 0) {
     close(fd);
-    unlinkat(fd_, kJournalName, 0);
+    unlinkat(system_->fd, kJournalName, 0);
     return ReasonOf(error);
   }
-  journal_fd_ = fd;
+  system_->journal_fd = fd;
   return std::nullopt;
 }
 
 // A batch that finishes another one adds to the journal it found.
 bool Directory::OpenJournal() {
-  if (journal_fd_ < 0) {
-    journal_fd_ = openat(fd_, kJournalName, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+  if (system_->journal_fd < 0) {
+    system_->journal_fd =
+        openat(system_->fd, kJournalName, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
   }
-  return journal_fd_ >= 0;
+  return system_->journal_fd >= 0;
 }
 
 std::optional<std::string> Directory::Add(std::string_view record) {
   if (!OpenJournal()) return ReasonOf(errno);
-  if (!WriteAll(journal_fd_, record) || fdatasync(journal_fd_) != 0) return ReasonOf(errno);
+  if (!WriteAll(system_->journal_fd, record) || fdatasync(system_->journal_fd) != 0)
+    return ReasonOf(errno);
   return std::nullopt;
 }
 
 // The renames are made durable before the journal goes: its going is what says the batch ended.
 void Directory::Discard() {
-  SyncDirectory(fd_);
-  if (journal_fd_ >= 0) close(std::exchange(journal_fd_, -1));
-  unlinkat(fd_, kJournalName, 0);
-  SyncDirectory(fd_);
+  SyncDirectory(system_->fd);
+  if (system_->journal_fd >= 0) close(std::exchange(system_->journal_fd, -1));
+  unlinkat(system_->fd, kJournalName, 0);
+  SyncDirectory(system_->fd);
 }
 
 }  // namespace platform::fs

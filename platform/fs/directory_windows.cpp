@@ -2,104 +2,221 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Windows form of the directory, written against the Win32 API. Names travel as UTF-8 bytes; the
-// system speaks UTF-16, so they are converted at this boundary and nowhere else.
+// Windows form of the directory, written against the Win32 API. Names travel as their WTF-8
+// bytes (wide_names.h); the system speaks UTF-16, so they are converted at this boundary and
+// nowhere else. Paths are given to the system whole and with the \\?\ prefix: no length limit,
+// and no name is taken for something else than the entry it spells.
 #include <windows.h>
 
+#include <memory>
 #include <utility>
 
 #include "platform/fs/directory.h"
 #include "platform/fs/listing_rules.h"
 #include "platform/fs/path_rules.h"
+#include "platform/fs/wide_names.h"
 
 namespace platform::fs {
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
+std::wstring AsWide(std::u16string_view text) { return {text.begin(), text.end()}; }
 
-std::string Utf8(const wchar_t* wide) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
-  return utf8;
+std::string NameBytes(const wchar_t* wide) {
+  return NameBytesFromWide(std::u16string_view(reinterpret_cast<const char16_t*>(wide)));
 }
-
-constexpr DWORD kNotListed =
-    FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 SystemError LastError() { return ErrorFromSystemCode(static_cast<int>(GetLastError())); }
+SystemError ErrorOf(DWORD code) { return ErrorFromSystemCode(static_cast<int>(code)); }
 
-std::string ReasonOfLastError() { return ErrorText(LastError()); }
+std::string ReasonOf(DWORD code) { return ErrorText(ErrorOf(code)); }
 
-// Visits the entries that `pattern` finds; false when the search failed for another reason than
-// finding nothing.
+// The directory as the system names it whole, with the prefix that turns the system's own
+// rewriting of paths off; nothing when the path cannot be a Windows path.
+std::optional<std::wstring> FullPathOf(const std::string& path) {
+  const std::optional<std::u16string> given = WideFromNameBytes(path);
+  if (!given || given->empty()) return std::nullopt;
+  const std::wstring wide = AsWide(*given);
+  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return std::nullopt;
+  std::wstring full(length, L'\0');
+  full.resize(GetFullPathNameW(wide.c_str(), length, full.data(), nullptr));
+  if (!full.starts_with(L"\\\\?\\")) {
+    full = full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+  }
+  return full;
+}
+
+constexpr DWORD kHiddenAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+bool IsSelfOrParent(const wchar_t* name) {
+  return std::wstring_view(name) == L"." || std::wstring_view(name) == L"..";
+}
+
+// Hidden by its attribute, or by a leading dot as elsewhere.
+bool IsHidden(const WIN32_FIND_DATAW& found, std::string_view name) {
+  return (found.dwFileAttributes & kHiddenAttributes) || IsHiddenName(name);
+}
+
+// Visits every entry; 0, or the system's error when the directory could not be read.
 template <class Visit>
-bool ForEachFound(const std::string& directory, std::string_view pattern, Visit visit) {
+DWORD ForEachEntry(const std::wstring& root, Visit visit) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileExW((root + L"*").c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError();
+  do {
+    if (!IsSelfOrParent(found.cFileName)) visit(found, NameBytes(found.cFileName));
+  } while (FindNextFileW(search, &found));
+  const DWORD error = GetLastError();
+  FindClose(search);
+  return error == ERROR_NO_MORE_FILES ? 0 : error;
+}
+
+// The entry's own spelling, as the directory holds it.
+std::optional<std::wstring> StoredSpelling(const std::wstring& path) {
   WIN32_FIND_DATAW found;
   const HANDLE search =
-      FindFirstFileExW(Wide(JoinPath(directory, pattern)).c_str(), FindExInfoBasic, &found,
-                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-  do {
-    visit(found);
-  } while (FindNextFileW(search, &found));
+      FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
   FindClose(search);
-  return true;
+  return found.cFileName;
+}
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool WriteAll(HANDLE file, std::string_view text) {
-  DWORD written = 0;
-  return WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-         written == text.size();
+  while (!text.empty()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
+    if (!WriteFile(file, text.data(), chunk, &written, nullptr)) return false;
+    text.remove_prefix(written);
+  }
+  return true;
+}
+
+// The journal's file is opened to write by one batch at a time: it shares reading only, so that a
+// second batch on the same directory finds it taken for as long as the first one runs.
+HANDLE CreateJournalFile(const std::wstring& path) {
+  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
+}
+
+HANDLE OpenJournalFileToAdd(const std::wstring& path) {
+  return CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The journal's text, or nothing when there is no journal; the system's error otherwise.
+std::optional<std::string> ReadJournalFile(const std::wstring& path, DWORD& error) {
+  error = 0;
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) error = 0;
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      error = GetLastError();
+      break;
+    }
+    if (got == 0) break;
+    text.append(buffer, got);
+  }
+  CloseHandle(file);
+  return text;
+}
+
+// Makes the directory's entries durable, where the system lets a directory be flushed: it needs
+// a handle that may write, which a read-only share or a user without that right does not give.
+// NTFS logs its entries anyway; the journal's own file is always flushed.
+void SyncDirectoryEntries(const std::wstring& root) {
+  const HANDLE directory = CreateFileW(root.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (directory == INVALID_HANDLE_VALUE) return;
+  FlushFileBuffers(directory);
+  CloseHandle(directory);
 }
 
 }  // namespace
 
-Directory::Directory(const std::string& path) : path_(path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) throw DirectoryError(path, LastError());
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    throw DirectoryError(path, ErrorFromSystemCode(ERROR_DIRECTORY));
+struct Directory::System {
+  System(std::wstring directory_root, HANDLE opened)
+      : root(std::move(directory_root)), directory(opened) {}
+  ~System() {
+    if (journal != INVALID_HANDLE_VALUE) CloseHandle(journal);
+    CloseHandle(directory);
   }
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  // The path of an entry; nothing for a name no Windows entry can have.
+  std::optional<std::wstring> EntryPath(std::string_view name) const {
+    if (!IsPlainEntryName(name)) return std::nullopt;
+    const std::optional<std::u16string> wide = WideFromNameBytes(name);
+    if (!wide) return std::nullopt;
+    return root + AsWide(*wide);
+  }
+  std::wstring JournalPath() const { return *EntryPath(kJournalName); }
+
+  const std::wstring root;
+  // Held open without sharing deletion, so that the directory cannot be moved or removed under
+  // the batch and its path always names the directory opened.
+  const HANDLE directory;
+  HANDLE journal = INVALID_HANDLE_VALUE;  // the journal being written
+};
+
+Directory::Directory(const std::string& path) : path_(path) {
+  const std::optional<std::wstring> full = FullPathOf(path);
+  if (!full) throw DirectoryError(path, ErrorOf(ERROR_INVALID_NAME));
+  const HANDLE directory =
+      CreateFileW(full->c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (directory == INVALID_HANDLE_VALUE) throw DirectoryError(path, LastError());
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(directory, &information) ||
+      !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    CloseHandle(directory);
+    throw DirectoryError(path, ErrorOf(ERROR_DIRECTORY));
+  }
+  system_ = std::make_unique<System>(full->ends_with(L'\\') ? *full : *full + L'\\', directory);
 }
 
-Directory::~Directory() {
-  if (journal_fd_ >= 0) CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(journal_fd_)));
-}
+Directory::~Directory() = default;
 Directory::Directory(Directory&& other) noexcept = default;
 Directory& Directory::operator=(Directory&& other) noexcept = default;
 
-// One search of every entry, the mask applied here: the system's own search would take the
+// One reading of the directory, the mask applied here: the system's own search would take the
 // mask's ending for a pattern, and match the short 8.3 names too.
 Listing Directory::List(const renumber::Mask& mask) const {
   Listing listing;
-  const bool searched = ForEachFound(path_, "*", [&](const WIN32_FIND_DATAW& found) {
-    std::string name = Utf8(found.cFileName);
-    const bool listed = !(found.dwFileAttributes & kNotListed) && MatchesMask(name, mask);
-    (listed ? listing.files : listing.other_entries).push_back(std::move(name));
-  });
-  if (!searched) throw DirectoryError(path_, LastError());
+  const DWORD error =
+      ForEachEntry(system_->root, [&](const WIN32_FIND_DATAW& found, std::string&& name) {
+        const bool listed = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                            !IsHidden(found, name) && MatchesMask(name, mask);
+        (listed ? listing.files : listing.other_entries).push_back(std::move(name));
+      });
+  if (error != 0) throw DirectoryError(path_, ErrorOf(error));
   SortForListing(listing.files);
   return listing;
 }
 
 std::vector<std::string> Directory::Subdirectories() const {
   std::vector<std::string> names;
-  const bool searched = ForEachFound(path_, "*", [&](const WIN32_FIND_DATAW& found) {
-    const std::string name = Utf8(found.cFileName);
-    const bool hidden = found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !hidden && name != "." &&
-        name != "..") {
-      names.push_back(name);
-    }
-  });
-  if (!searched) throw DirectoryError(path_, LastError());
+  const DWORD error =
+      ForEachEntry(system_->root, [&](const WIN32_FIND_DATAW& found, std::string&& name) {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsHidden(found, name)) {
+          names.push_back(std::move(name));
+        }
+      });
+  if (error != 0) throw DirectoryError(path_, ErrorOf(error));
   SortForListing(names);
   return names;
 }
@@ -107,47 +224,77 @@ std::vector<std::string> Directory::Subdirectories() const {
 std::string WorkingDirectory() {
   const DWORD length = GetCurrentDirectoryW(0, nullptr);
   std::wstring directory(length, L'\0');
-  GetCurrentDirectoryW(length, directory.data());
-  return Utf8(directory.c_str());
+  directory.resize(GetCurrentDirectoryW(length, directory.data()));
+  return NameBytes(directory.c_str());
 }
 
 bool Directory::HasEntry(const std::string& name) {
-  return IsPlainEntryName(name) &&
-         GetFileAttributesW(Wide(JoinPath(path_, name)).c_str()) != INVALID_FILE_ATTRIBUTES;
+  const std::optional<std::wstring> path = system_->EntryPath(name);
+  return path && Exists(*path);
 }
 
-// NTFS and FAT as Windows mounts them take names without regard to letter case.
+// The file systems Windows mounts take names without regard to letter case, as its own upper
+// case gives it (reading_order_windows.cpp).
 bool Directory::IgnoresLetterCase() { return true; }
 
-std::size_t Directory::MaxNameLength() const { return MAX_PATH - 1; }
+std::size_t Directory::MaxNameLength() const {
+  DWORD longest = 0;
+  if (!GetVolumeInformationByHandleW(system_->directory, nullptr, 0, nullptr, &longest, nullptr,
+                                     nullptr, 0) ||
+      longest == 0) {
+    return 255;
+  }
+  return longest;
+}
 
-// Windows tells a directory that cannot be written only when something is written to it.
-std::optional<SystemError> Directory::WriteProblem() const { return std::nullopt; }
+std::optional<SystemError> Directory::WriteProblem() const {
+  DWORD flags = 0;
+  if (GetVolumeInformationByHandleW(system_->directory, nullptr, 0, nullptr, nullptr, &flags,
+                                    nullptr, 0) &&
+      (flags & FILE_READ_ONLY_VOLUME)) {
+    return ErrorOf(ERROR_WRITE_PROTECT);
+  }
+  // Otherwise Windows tells a directory that cannot be written only when something is written.
+  return std::nullopt;
+}
+
+// A move without MOVEFILE_REPLACE_EXISTING fails on an existing target, also one spelt in another
+// letter case. A change of letter case alone would answer success and change nothing on some
+// systems, so it goes through a free temporary name, and the name the directory then holds is
+// checked.
+int Directory::RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  const std::optional<std::wstring> source = system_->EntryPath(from);
+  const std::optional<std::wstring> target = system_->EntryPath(to);
+  if (!source || !target) return ERROR_INVALID_NAME;
+  if (CaseFolded(from) != CaseFolded(to)) {
+    return MoveFileExW(source->c_str(), target->c_str(), 0) ? 0 : static_cast<int>(GetLastError());
+  }
+  std::wstring aside;
+  for (int n = 1;; ++n) {
+    aside = system_->root + L"~" + std::to_wstring(n) + L"~" + target->substr(system_->root.size());
+    if (!Exists(aside)) break;
+  }
+  if (!MoveFileExW(source->c_str(), aside.c_str(), 0)) return static_cast<int>(GetLastError());
+  if (!MoveFileExW(aside.c_str(), target->c_str(), 0)) {
+    const DWORD error = GetLastError();
+    MoveFileExW(aside.c_str(), source->c_str(), 0);
+    return static_cast<int>(error);
+  }
+  const std::optional<std::wstring> stored = StoredSpelling(*target);
+  if (stored && system_->root + *stored != *target) return ERROR_INVALID_NAME;
+  return 0;
+}
 
 std::optional<SystemError> Directory::Rename(const std::string& from, const std::string& to) {
-  if (!IsPlainEntryName(from) || !IsPlainEntryName(to)) {
-    return ErrorFromSystemCode(ERROR_INVALID_NAME);
-  }
-  // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing target.
-  if (MoveFileExW(Wide(JoinPath(path_, from)).c_str(), Wide(JoinPath(path_, to)).c_str(), 0)) {
-    return std::nullopt;
-  }
-  return LastError();
+  const int error = RenameWithoutReplacing(from, to);
+  if (error == 0) return std::nullopt;
+  return ErrorFromSystemCode(error);
 }
 
 std::optional<std::string> Directory::ReadJournal() const {
-  const std::string path = JoinPath(path_, kJournalName);
-  const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    if (GetLastError() == ERROR_FILE_NOT_FOUND) return std::nullopt;
-    throw DirectoryError(path, LastError());
-  }
-  std::string text;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-  CloseHandle(file);
+  DWORD error = 0;
+  std::optional<std::string> text = ReadJournalFile(system_->JournalPath(), error);
+  if (error != 0) throw DirectoryError(JoinPath(path_, kJournalName), ErrorOf(error));
   return text;
 }
 
@@ -156,43 +303,45 @@ std::optional<std::string> Directory::LeftoverOf(std::string_view) const { retur
 
 void Directory::DropLeftover(std::string_view) {}
 
-// Hidden by its attribute, as a leading dot hides nothing on Windows.
+// Written and flushed before the batch's first rename.
 std::optional<std::string> Directory::Keep(const std::function<std::string()>& plan) {
-  const HANDLE file = CreateFileW(Wide(JoinPath(path_, kJournalName)).c_str(), GENERIC_WRITE, 0,
-                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return ReasonOfLastError();
+  const HANDLE file = CreateJournalFile(system_->JournalPath());
+  if (file == INVALID_HANDLE_VALUE) return ReasonOf(GetLastError());
   if (!WriteAll(file, plan()) || !FlushFileBuffers(file)) {
-    const std::string reason = ReasonOfLastError();
+    const DWORD error = GetLastError();
     CloseHandle(file);
-    DeleteFileW(Wide(JoinPath(path_, kJournalName)).c_str());
-    return reason;
+    DeleteFileW(system_->JournalPath().c_str());
+    return ReasonOf(error);
   }
-  journal_fd_ = static_cast<int>(reinterpret_cast<intptr_t>(file));
+  SyncDirectoryEntries(system_->root);
+  system_->journal = file;
   return std::nullopt;
 }
 
+// A batch that finishes another one adds to the journal it found.
 bool Directory::OpenJournal() {
-  if (journal_fd_ < 0) {
-    const HANDLE file = CreateFileW(Wide(JoinPath(path_, kJournalName)).c_str(), FILE_APPEND_DATA,
-                                    0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    journal_fd_ = static_cast<int>(reinterpret_cast<intptr_t>(file));
+  if (system_->journal == INVALID_HANDLE_VALUE) {
+    system_->journal = OpenJournalFileToAdd(system_->JournalPath());
   }
-  return true;
+  return system_->journal != INVALID_HANDLE_VALUE;
 }
 
 std::optional<std::string> Directory::Add(std::string_view record) {
-  if (!OpenJournal()) return ReasonOfLastError();
-  const HANDLE file = reinterpret_cast<HANDLE>(static_cast<intptr_t>(journal_fd_));
-  if (!WriteAll(file, record) || !FlushFileBuffers(file)) return ReasonOfLastError();
+  if (!OpenJournal()) return ReasonOf(GetLastError());
+  if (!WriteAll(system_->journal, record) || !FlushFileBuffers(system_->journal)) {
+    return ReasonOf(GetLastError());
+  }
   return std::nullopt;
 }
 
+// The renames are made durable before the journal goes: its going is what says the batch ended.
 void Directory::Discard() {
-  if (journal_fd_ >= 0) {
-    CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(std::exchange(journal_fd_, -1))));
+  SyncDirectoryEntries(system_->root);
+  if (system_->journal != INVALID_HANDLE_VALUE) {
+    CloseHandle(std::exchange(system_->journal, INVALID_HANDLE_VALUE));
   }
-  DeleteFileW(Wide(JoinPath(path_, kJournalName)).c_str());
+  DeleteFileW(system_->JournalPath().c_str());
+  SyncDirectoryEntries(system_->root);
 }
 
 }  // namespace platform::fs

@@ -4,128 +4,10 @@
 
 #include "platform/fs/listing_rules.h"
 
-#include <unicode/uchar.h>
-#include <unicode/ucol.h>
-#include <unicode/utf16.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <numeric>
-#include <stdexcept>
-
+#include "platform/fs/reading_order.h"
 #include "renumber_core/name_text.h"
 
 namespace platform::fs {
-namespace {
-
-using renumber::AppendCodePoint;
-using renumber::IsStrayByte;
-using renumber::NextCodePoint;
-
-char32_t Fold(char32_t cp) {
-  if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + ('a' - 'A') : cp;
-  if (IsStrayByte(cp)) return cp;
-  return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT));
-}
-
-struct CollatorCloser {
-  void operator()(UCollator* collator) const { ucol_close(collator); }
-};
-using Collator = std::unique_ptr<UCollator, CollatorCloser>;
-
-// The root collation, which no environment changes, with digits compared by value and letter
-// case left out (accents still count, after the base letters).
-Collator ReadingOrder() {
-  UErrorCode status = U_ZERO_ERROR;
-  Collator collator(ucol_open("", &status));
-  ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
-  ucol_setAttribute(collator.get(), UCOL_STRENGTH, UCOL_SECONDARY, &status);
-  if (U_FAILURE(status))
-    throw std::runtime_error("no collator: " + std::string(u_errorName(status)));
-  return collator;
-}
-
-// The sort keys of many names, one after the other in one buffer.
-class SortKeys {
- public:
-  SortKeys(const UCollator& collator, const std::vector<std::string>& names) {
-    spans_.reserve(names.size());
-    bytes_.reserve(names.size() * 32);
-    std::u16string text;
-    for (const std::string& name : names) {
-      ToUtf16(name, text);
-      Append(collator, text);
-    }
-  }
-
-  int Compare(std::size_t a, std::size_t b) const {
-    const Span& x = spans_[a];
-    const Span& y = spans_[b];
-    const int by_bytes = std::memcmp(bytes_.data() + x.offset, bytes_.data() + y.offset,
-                                     std::min(x.length, y.length));
-    return by_bytes != 0 ? by_bytes : static_cast<int>(x.length) - static_cast<int>(y.length);
-  }
-
- private:
-  struct Span {
-    std::uint32_t offset;
-    std::uint32_t length;
-  };
-
-  static void ToUtf16(std::string_view name, std::u16string& text) {
-    text.resize(2 * name.size());
-    std::size_t length = 0;
-    for (std::size_t pos = 0; pos < name.size();) {
-      const char32_t cp = NextCodePoint(name, pos);
-      if (cp < 0x10000) {
-        text[length++] = static_cast<char16_t>(cp);
-      } else {
-        text[length++] = static_cast<char16_t>(U16_LEAD(cp));
-        text[length++] = static_cast<char16_t>(U16_TRAIL(cp));
-      }
-    }
-    text.resize(length);
-  }
-
-  void Append(const UCollator& collator, const std::u16string& text) {
-    const auto offset = static_cast<std::uint32_t>(bytes_.size());
-    const auto* units = reinterpret_cast<const UChar*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    std::uint8_t key[256];
-    int32_t needed = ucol_getSortKey(&collator, units, length, key, sizeof key);
-    if (needed <= static_cast<int32_t>(sizeof key)) {
-      bytes_.insert(bytes_.end(), key, key + needed);
-    } else {
-      bytes_.resize(offset + static_cast<std::size_t>(needed));
-      ucol_getSortKey(&collator, units, length, bytes_.data() + offset, needed);
-    }
-    spans_.push_back({offset, static_cast<std::uint32_t>(bytes_.size()) - offset});
-  }
-
-  std::vector<std::uint8_t> bytes_;
-  std::vector<Span> spans_;
-};
-
-// Puts element order[i] at place i, by following the cycles of the permutation.
-void Permute(std::vector<std::string>& names, std::vector<std::uint32_t>& order) {
-  for (std::uint32_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) continue;
-    std::string held = std::move(names[start]);
-    std::uint32_t place = start;
-    while (order[place] != start) {
-      const std::uint32_t from = order[place];
-      names[place] = std::move(names[from]);
-      order[place] = place;
-      place = from;
-    }
-    names[place] = std::move(held);
-    order[place] = place;
-  }
-}
-
-}  // namespace
 
 bool IsHiddenName(std::string_view name) { return name.starts_with('.'); }
 
@@ -136,21 +18,10 @@ bool MatchesMask(std::string_view name, const renumber::Mask& mask) {
 std::string CaseFolded(std::string_view name) {
   std::string folded;
   folded.reserve(name.size());
-  for (std::size_t pos = 0; pos < name.size();)
-    AppendCodePoint(folded, Fold(NextCodePoint(name, pos)));
+  for (std::size_t pos = 0; pos < name.size();) {
+    renumber::AppendCodePoint(folded, FoldedLetterCase(renumber::NextCodePoint(name, pos)));
+  }
   return folded;
-}
-
-void SortForListing(std::vector<std::string>& names) {
-  const Collator collator = ReadingOrder();
-  const SortKeys keys(*collator, names);
-  std::vector<std::uint32_t> order(names.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int by_key = keys.Compare(a, b);
-    return by_key != 0 ? by_key < 0 : names[a] < names[b];
-  });
-  Permute(names, order);
 }
 
 }  // namespace platform::fs

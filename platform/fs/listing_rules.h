@@ -23,12 +23,14 @@ bool IsHiddenName(std::string_view name);
 bool MatchesMask(std::string_view name, const renumber::Mask& mask);
 
 // The name with every letter case-folded, so that two spellings of one name that differ only in
-// letter case give the same text. Bytes that are not UTF-8 are kept as they are.
+// letter case give the same text: Unicode's folding, and on Windows the system's upper case, as
+// its file systems compare names. Bytes that are not UTF-8 are kept as they are.
 std::string CaseFolded(std::string_view name);
 
 // Sorts names as people read them, the same on every machine whatever its locale: a run of digits
 // by its value (scan2 before scan10), an accented letter beside its base letter, letter case
-// ignored; ties broken by bytes, so that the order is total.
+// ignored; ties broken by bytes, so that the order is total. ICU's root order, and on Windows the
+// system's own, which places punctuation marks among themselves its own way.
 void SortForListing(std::vector<std::string>& names);
 
 }  // namespace platform::fs

@@ -21,7 +21,22 @@ bool IsWindowsForbidden(unsigned char c) {
          std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 }  // namespace
+
+bool IsWindowsDeviceName(std::string_view name) {
+  // The part before the first dot names the device, spaces at its end left out.
+  std::string base(name.substr(0, name.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  std::transform(base.begin(), base.end(), base.begin(), AsciiUpper);
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" ||
+      base == "CONOUT$") {
+    return true;
+  }
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+         base[3] >= '1' && base[3] <= '9';
+}
 
 char Separator(PathStyle style) { return style == PathStyle::Windows ? '\\' : '/'; }
 
@@ -65,7 +80,7 @@ bool IsPlainEntryName(std::string_view name, PathStyle style) {
   if (name.find('\0') != std::string_view::npos) return false;
   if (style == PathStyle::Posix) return name.find('/') == std::string_view::npos;
   // Windows would silently drop a trailing dot or space and so give the file another name.
-  if (name.back() == '.' || name.back() == ' ') return false;
+  if (name.back() == '.' || name.back() == ' ' || IsWindowsDeviceName(name)) return false;
   return std::none_of(name.begin(), name.end(),
                       [](char c) { return IsWindowsForbidden(static_cast<unsigned char>(c)); });
 }

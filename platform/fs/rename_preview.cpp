@@ -4,8 +4,6 @@
 
 #include "platform/fs/rename_preview.h"
 
-#include <cerrno>
-
 #include "platform/fs/listing_rules.h"
 #include "platform/fs/path_rules.h"
 
@@ -52,13 +50,15 @@ bool RenamePreview::HasEntry(const std::string& name) {
 
 renumber::RenameResult RenamePreview::RenameEntry(const std::string& from, const std::string& to) {
   if (!IsPlainEntryName(from) || !IsPlainEntryName(to) || to.size() > max_name_length_) {
-    return ToRenameResult(ErrorFromSystemCode(ENAMETOOLONG));
+    return ToRenameResult(SystemError{ErrorKind::InvalidName});
   }
   if (write_problem_) return ToRenameResult(write_problem_);
   Entry* source = Find(from);
-  if (source == nullptr || !source->present) return ToRenameResult(ErrorFromSystemCode(ENOENT));
+  if (source == nullptr || !source->present)
+    return ToRenameResult(SystemError{ErrorKind::NotFound});
   Entry* target = Find(to);
-  if (target != nullptr && target->present) return ToRenameResult(ErrorFromSystemCode(EEXIST));
+  if (target != nullptr && target->present)
+    return ToRenameResult(SystemError{ErrorKind::AlreadyExists});
   source->present = false;
   if (target != nullptr) {
     target->spelling = Hold(to);

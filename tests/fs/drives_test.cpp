@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/fs/drive_rules.h"
+#include "platform/fs/path_rules.h"
 #include "tests/support/table_rows.h"
 
 namespace platform::fs {
@@ -83,12 +84,25 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 TEST(Drives, TheSystemsListStartsAtTheRootAndHoldsOnlyDirectories) {
+  if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << "Windows has drive letters, no root";
   const Names drives = ListDrives();
   ASSERT_FALSE(drives.empty());
   EXPECT_EQ(drives.front(), "/");
   EXPECT_TRUE(std::is_sorted(drives.begin(), drives.end()));
   for (const std::string& drive : drives) {
     EXPECT_TRUE(std::filesystem::is_directory(drive)) << drive;
+  }
+}
+
+TEST(Drives, OnWindowsAreTheDriveLettersInOrder) {
+  if (kNativePathStyle != PathStyle::Windows) GTEST_SKIP() << "drive letters are Windows'";
+  const Names drives = ListDrives();
+  ASSERT_FALSE(drives.empty());
+  EXPECT_TRUE(std::is_sorted(drives.begin(), drives.end()));
+  EXPECT_NE(std::find(drives.begin(), drives.end(), "c:\\"), drives.end());
+  for (const std::string& drive : drives) {
+    EXPECT_EQ(drive.size(), 3u) << drive;
+    EXPECT_EQ(drive.substr(1), ":\\") << drive;
   }
 }
 

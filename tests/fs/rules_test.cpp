@@ -62,6 +62,21 @@ TEST(IsPlainEntryName, RefusesEverythingThatLeavesOrNamesNoEntry) {
       {"trailing ", true, false},
       {"DATA1.", true, false},
       {"nul\0inside"s, false, false},
+      // Devices, whatever the extension and letter case: opening one opens the device.
+      {"CON", true, false},
+      {"con.txt", true, false},
+      {"Com1.tar.gz", true, false},
+      {"LPT9.JPG", true, false},
+      {"aux", true, false},
+      {"NUL .txt", true, false},
+      {"PRN.", true, false},
+      {"CONOUT$", true, false},
+      // Names that only begin like one.
+      {"COM10.txt", true, true},
+      {"COM0.txt", true, true},
+      {"CONSOLE.txt", true, true},
+      {"my CON.txt", true, true},
+      {"LPT.txt", true, true},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(IsPlainEntryName(row.name, PathStyle::Posix), row.posix) << row.name;
@@ -189,6 +204,7 @@ TEST(SortForListing, ANumberedSeriesListsInTheOrderOfItsNumbers) {
 }
 
 TEST(ErrorText, NamesTheSystemErrorAsTheUserReadsIt) {
+  if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << "these are POSIX errno values";
   const struct {
     int code;
     const char* text;
@@ -203,6 +219,28 @@ TEST(ErrorText, NamesTheSystemErrorAsTheUserReadsIt) {
       {ENOSPC, "Disque plein"},
       {EIO, "Erreur E/S 5"},
       {EXDEV, "Erreur E/S 18"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(ErrorText(ErrorFromSystemCode(row.code)), row.text);
+}
+
+TEST(ErrorText, NamesTheWindowsErrorAsTheUserReadsIt) {
+  if (kNativePathStyle != PathStyle::Windows) GTEST_SKIP() << "these are Windows error codes";
+  const struct {
+    int code;
+    const char* text;
+  } rows[] = {
+      {2, "Fichier introuvable"},         // ERROR_FILE_NOT_FOUND
+      {3, "Fichier introuvable"},         // ERROR_PATH_NOT_FOUND
+      {123, "Nom de fichier incorrect"},  // ERROR_INVALID_NAME
+      {206, "Nom de fichier incorrect"},  // ERROR_FILENAME_EXCED_RANGE
+      {4, "Trop de fichiers ouverts"},    // ERROR_TOO_MANY_OPEN_FILES
+      {5, "Accès au fichier refusé"},     // ERROR_ACCESS_DENIED
+      {19, "Accès au fichier refusé"},    // ERROR_WRITE_PROTECT
+      {32, "Accès au fichier refusé"},    // ERROR_SHARING_VIOLATION
+      {80, "Nom déjà existant"},          // ERROR_FILE_EXISTS
+      {183, "Nom déjà existant"},         // ERROR_ALREADY_EXISTS
+      {112, "Disque plein"},              // ERROR_DISK_FULL
+      {17, "Erreur E/S 17"},              // ERROR_NOT_SAME_DEVICE
   };
   for (const auto& row : rows) EXPECT_EQ(ErrorText(ErrorFromSystemCode(row.code)), row.text);
 }
@@ -223,7 +261,9 @@ TEST(CaseFolded, GivesEverySpellingOfANameOneForm) {
   for (const auto& row : rows) {
     EXPECT_EQ(CaseFolded(row.a) == CaseFolded(row.b), row.same) << row.a << " / " << row.b;
   }
-  EXPECT_EQ(CaseFolded("\xFF\xFE.BIN"), "\xFF\xFE.bin");
+  // Stray bytes stay themselves beside the letters folded, in ICU's lower case or Windows' upper.
+  EXPECT_EQ(CaseFolded("\xFF\xFE.BIN"), CaseFolded("\xFF\xFE.bin"));
+  EXPECT_TRUE(CaseFolded("\xFF\xFE.BIN").starts_with("\xFF\xFE."));
 }
 
 renumber::RenumberSettings WithPrefix(std::string prefix) {

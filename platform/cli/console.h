@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+// The command line and the console as a program meets them on each system.
+namespace platform::cli {
+
+// The arguments after the program's name, as the bytes the program works with: on Windows the
+// wide arguments the system gives, as WTF-8, so that every file name survives.
+std::vector<std::string> Arguments(int argc, char** argv);
+
+// Ctrl-C, and a request to end (SIGTERM), set `stop` instead of ending the program; a reader of
+// standard output that goes away is a write that fails, not the end of the program.
+void StopOnInterrupt(std::atomic<bool>& stop);
+
+// Standard output written as given: UTF-8 text shown as such on a console, and, for `bytes`,
+// no line end rewritten (Windows writes "\r\n" for "\n" otherwise).
+void PrepareStandardOutput(bool bytes);
+
+}  // namespace platform::cli
