@@ -6,6 +6,7 @@
 // batch does, and prints its work log as the batch goes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -24,6 +25,8 @@
 #include "platform/fs/rename_preview.h"
 #include "platform/fs/terminal_text.h"
 #include "renumber_core/batch.h"
+#include "renumber_core/journal.h"
+#include "renumber_core/undo.h"
 
 namespace {
 
@@ -39,27 +42,35 @@ enum ExitStatus {
 constexpr std::string_view kUsage =
     "Usage: filorda-cli [--prefix TEXT] [--zeros N] [--only-ext EXT] [--dry-run] [--null] "
     "DIRECTORY\n"
+    "       filorda-cli --undo LOG [--dry-run] [--null] DIRECTORY\n"
     "Renumbers the files of DIRECTORY: file i of the list, sorted by name as people read it,\n"
-    "becomes PREFIX, then i padded with zeros, then its extension.\n"
+    "becomes PREFIX, then i padded with zeros, then its extension. With --undo, puts back every\n"
+    "file that LOG, the work log of an earlier run on DIRECTORY, reports renamed.\n"
     "\n"
     "  --prefix TEXT    text before the number (default: DATA)\n"
     "  --zeros N        visible zeros, 0 to 3: the number has N + 1 digits at least (default: 0)\n"
     "  --only-ext EXT   renumber only the files ending in .EXT (any letter case), giving them "
     ".EXT\n"
     "  --dry-run        print what would be done, rename nothing\n"
-    "  --null           write each line as two NUL-terminated fields, names as their bytes\n"
+    "  --null           write each file's line as five NUL-terminated fields (old name, renamed,\n"
+    "                   kept or failed, new name, reason, where it is now), names as their bytes\n"
+    "  --undo LOG       undo the renames that LOG (plain or --null; - for standard input) reports\n"
+    "                   done; a file changed since is reported and left where it is\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "\n"
     "A value that starts with a dash goes after an equals sign: --prefix=-old.\n"
     "Exit status: 0 all done, 1 some rename failed, 2 usage error or unreadable directory,\n"
-    "3 no file to renumber, 4 the log could not be written, 130 interrupted.\n";
+    "3 no file to renumber (nothing to undo), 4 the log could not be written, 130 interrupted.\n"
+    "A LOG that is not a work log of filorda-cli is refused (status 2) and nothing is renamed.\n";
 
 struct Options {
   renumber::RenumberSettings settings;
   std::string directory;
   bool dry_run = false;
   bool null_records = false;
+  std::optional<std::string> undo_log;  // the work log of the batch to undo
+  bool settings_given = false;
 };
 
 struct UsageError {
@@ -105,15 +116,20 @@ bool ParseOption(const std::vector<std::string_view>& args, std::size_t& i, Opti
     options.dry_run = true;
   } else if (arg == "--null") {
     options.null_records = true;
+  } else if (auto log = OptionValue(args, i, "--undo")) {
+    options.undo_log = *log;
   } else if (auto prefix = OptionValue(args, i, "--prefix")) {
     options.settings.Prefix = *prefix;
+    options.settings_given = true;
   } else if (auto zeros = OptionValue(args, i, "--zeros")) {
     const std::optional<int> count = ParseZeros(*zeros);
     if (!count) throw UsageError{"--zeros takes 0, 1, 2 or 3, not '" + *zeros + "'"};
     options.settings.ZeroCount = *count;
+    options.settings_given = true;
   } else if (auto ext = OptionValue(args, i, "--only-ext")) {
     options.settings.Mode = renumber::NumberingMode::OnlyExtension;
     options.settings.Extension = *ext;
+    options.settings_given = true;
   } else if (arg.starts_with("-") && arg != "-") {
     throw UsageError{"unknown option '" + std::string(arg) + "'"};
   } else {
@@ -140,6 +156,11 @@ Options ParseOptions(const std::vector<std::string_view>& args) {
   }
   // Renaming every file of wherever the shell happens to be is too easy a mistake to allow.
   if (!directory_given) throw UsageError{"which directory? DIRECTORY is required"};
+  if (options.undo_log && options.settings_given) {
+    throw UsageError{
+        "--undo puts the names of LOG back: --prefix, --zeros and --only-ext do not go "
+        "with it"};
+  }
   return options;
 }
 
@@ -160,9 +181,10 @@ void HandleSignals() {
 }
 
 // Writes the work log on standard output as the batch gives it: a line per file, names that a
-// terminal would take for commands written escaped; or, with --null, records of two NUL-ended
-// fields (the old name, then what became of it), names as their bytes and the lines about the
-// batch as a whole with an empty first field, which no file name can be.
+// terminal would take for commands written escaped; or, with --null, records of five NUL-ended
+// fields (the old name, the outcome, the new name, why it failed, where it is now), names as
+// their bytes, and the lines about the batch as a whole as an empty field, which no file name can
+// be, and the line.
 class LogPrinter final : public renumber::WorkLogWriter {
  public:
   explicit LogPrinter(bool null_records) : null_records_(null_records) {}
@@ -171,8 +193,10 @@ class LogPrinter final : public renumber::WorkLogWriter {
     text_.clear();
     if (null_records_) {
       Put(line.old_name, '\0');
-      renumber::AppendOutcomeText(text_, line);
-      Put(text_, '\0');
+      Put(OutcomeWord(line.outcome), '\0');
+      Put(line.new_name, '\0');
+      Put(line.reason, '\0');
+      Put(line.now_named, '\0');
     } else {
       renumber::AppendLineText(text_, line, platform::fs::AppendTerminalName);
       Put(text_, '\n');
@@ -201,6 +225,18 @@ class LogPrinter final : public renumber::WorkLogWriter {
   }
 
  private:
+  static std::string_view OutcomeWord(renumber::FileLine::Outcome outcome) {
+    switch (outcome) {
+      case renumber::FileLine::Outcome::Renamed:
+        return "renamed";
+      case renumber::FileLine::Outcome::Kept:
+        return "kept";
+      case renumber::FileLine::Outcome::Failed:
+        break;
+    }
+    return "failed";
+  }
+
   void Put(std::string_view text, char end) {
     printed_any_ = true;
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -285,6 +321,89 @@ int Renumber(const Options& options) {
   return outcome.failed ? kSomeFailed : kAllDone;
 }
 
+// The text of the log to undo: a file, or standard input for "-".
+std::string ReadLogText(const std::string& path) {
+  std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (in == nullptr) {
+    throw RefusedRun{platform::fs::TerminalName(path) + ": " + std::strerror(errno)};
+  }
+  std::string text;
+  char buffer[65536];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    text.append(buffer, got);
+  }
+  const int error = std::ferror(in) ? errno : 0;
+  if (in != stdin) std::fclose(in);
+  if (error != 0) throw RefusedRun{platform::fs::TerminalName(path) + ": " + std::strerror(error)};
+  return text;
+}
+
+// Puts back what the log reports renamed, as one batch. A journal left here is finished first, as
+// by any run; when it is this very undo, cut short, what it held is done.
+int Undo(const Options& options) {
+  const std::string& log_path = *options.undo_log;
+  const renumber::LogReading reading = renumber::ReadWorkLog(ReadLogText(log_path));
+  if (!reading.log) {
+    throw RefusedRun{platform::fs::TerminalName(log_path) + " is not a work log of filorda-cli (" +
+                     reading.error + "): nothing was renamed"};
+  }
+  platform::fs::Directory directory(options.directory);
+  const std::optional<std::string> journal = directory.ReadJournal();
+  std::optional<platform::fs::Listing> listing;
+  std::optional<platform::fs::RenamePreview> preview;
+  if (options.dry_run) {
+    listing = directory.List("*");
+    preview.emplace(directory, *listing, journal ? directory.LeftoverOf(*journal) : std::nullopt);
+  }
+  renumber::EntryRenamer& entries = preview ? static_cast<renumber::EntryRenamer&>(*preview)
+                                            : static_cast<renumber::EntryRenamer&>(directory);
+  renumber::BatchJournal& keeper = preview ? static_cast<renumber::BatchJournal&>(*preview)
+                                           : static_cast<renumber::BatchJournal&>(directory);
+  const auto exists = [&entries](const std::string& name) { return entries.HasEntry(name); };
+  LogPrinter log(options.null_records);
+  Outcome outcome;
+  std::optional<std::vector<renumber::Reversal>> rest;  // when the journal is this undo's
+  if (journal) {
+    if (const auto plan = renumber::journal::ReadPlan(*journal)) {
+      rest = renumber::ReversalsBesides(*plan, renumber::Reversals(*reading.log, exists));
+    }
+    if (preview) {
+      PreviewLeftBatch(directory, journal, {entries, keeper, log, &stop_requested}, outcome);
+    } else if (const auto counts = platform::fs::FinishLeftBatch(directory, log, &stop_requested)) {
+      outcome.Add(*counts);
+    }
+    log.Separate();
+  }
+  renumber::UndoPlan plan;
+  bool none_here = false;
+  if (!outcome.interrupted) {
+    plan = renumber::PlanUndo(rest ? *rest : renumber::Reversals(*reading.log, exists), entries);
+    none_here = !rest && plan.names.empty() && !plan.left_alone.empty() &&
+                std::all_of(plan.left_alone.begin(), plan.left_alone.end(),
+                            [](const auto& left) { return left.reason == renumber::kFileGone; });
+    if (!none_here && (!plan.names.empty() || !plan.left_alone.empty())) {
+      renumber::UndoLogWriter undo_log(plan, log);
+      outcome.Add(renumber::RenameFiles(plan.names, plan.targets,
+                                        {entries, keeper, undo_log, &stop_requested}));
+    }
+  }
+  const bool written = log.Flush();
+  if (outcome.interrupted) return kInterrupted;
+  if (!written) return kLogNotWritten;
+  if (none_here) {
+    std::cerr << "filorda-cli: none of the files " << platform::fs::TerminalName(log_path)
+              << " reports renamed is in " << platform::fs::TerminalName(options.directory)
+              << " under its new name (the log of another directory?): nothing was renamed\n";
+    return kNothingListed;
+  }
+  if (plan.names.empty() && plan.left_alone.empty() && !rest) {
+    std::cerr << "filorda-cli: " << platform::fs::TerminalName(log_path)
+              << " reports no rename done: nothing to undo\n";
+    return outcome.failed ? kSomeFailed : kNothingListed;
+  }
+  return outcome.failed ? kSomeFailed : kAllDone;
+}
+
 void SayDirectoryError(const platform::fs::DirectoryError& error) {
   const std::string where = platform::fs::TerminalName(error.directory());
   if (error.error().kind == platform::fs::ErrorKind::NotADirectory) {
@@ -306,7 +425,8 @@ int main(int argc, char** argv) {
   }
   HandleSignals();
   try {
-    return Renumber(ParseOptions(args));
+    const Options options = ParseOptions(args);
+    return options.undo_log ? Undo(options) : Renumber(options);
   } catch (const UsageError& error) {
     std::cerr << "filorda-cli: " << error.message << "\n" << kUsage;
     return kUsageOrDirectory;

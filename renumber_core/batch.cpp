@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::string_view kTempSuffix = ".filorda-tmp";
 constexpr std::string_view kShortTempBase = "filorda";
-constexpr std::string_view kFinishingLine = "Lot interrompu, terminé d'abord :";
 constexpr int kTempCandidates = 16;
 
 using Index = std::uint32_t;
@@ -493,10 +492,15 @@ std::vector<std::string> Targets(const std::vector<std::string>& names,
 
 }  // namespace
 
+BatchCounts RenameFiles(const std::vector<std::string>& names, std::vector<std::string> targets,
+                        const BatchTools& tools) {
+  const bool ignores_letter_case = !names.empty() && tools.entries.IgnoresLetterCase();
+  return Batch(names, std::move(targets), ignores_letter_case, tools).Run();
+}
+
 BatchCounts RenumberFiles(const std::vector<std::string>& names, const RenumberSettings& settings,
                           const BatchTools& tools) {
-  const bool ignores_letter_case = !names.empty() && tools.entries.IgnoresLetterCase();
-  return Batch(names, Targets(names, settings), ignores_letter_case, tools).Run();
+  return RenameFiles(names, Targets(names, settings), tools);
 }
 
 std::optional<BatchCounts> FinishBatch(std::string_view journal, const BatchTools& tools) {
