@@ -301,30 +301,30 @@ Move MoveBack(const LoggedFile& file) {
   return std::nullopt;
 }
 
+// A reading is borne out when the file is where it says: under its new name when renamed, under
+// its old one otherwise.
 std::optional<Reversal> Decide(const LoggedLine& line,
                                const std::function<bool(const std::string&)>& exists) {
   std::vector<Move> options;
+  std::vector<Move> borne_out;
   for (const LoggedFile& reading : line.readings) {
     Move move = MoveBack(reading);
-    if (std::find(options.begin(), options.end(), move) == options.end()) {
-      options.push_back(std::move(move));
-    }
+    if (std::find(options.begin(), options.end(), move) != options.end()) continue;
+    if (exists(move ? move->first : reading.old_name)) borne_out.push_back(move);
+    options.push_back(std::move(move));
   }
-  const bool may_be_none = std::find(options.begin(), options.end(), Move{}) != options.end();
-  std::vector<Move> present;
-  for (const Move& move : options) {
-    if (move && exists(move->first)) present.push_back(move);
+  if (options.size() == 1) borne_out = options;
+  if (borne_out.size() > 1) {
+    const Move& first = borne_out[0] ? borne_out[0] : borne_out[1];
+    return Reversal{first->first, first->second, std::string(kAmbiguousLine)};
   }
-  if (options.size() == 1) present = options;
-  if (present.empty()) {
-    if (may_be_none) return std::nullopt;
+  const bool may_stay = std::find(options.begin(), options.end(), Move{}) != options.end();
+  if (borne_out.empty()) {
+    if (may_stay) return std::nullopt;
     return Reversal{options[0]->first, options[0]->second, {}};  // gone, whichever it was
   }
-  if (present.size() == 1 && (!may_be_none || options.size() == 1)) {
-    if (!present[0]) return std::nullopt;
-    return Reversal{present[0]->first, present[0]->second, {}};
-  }
-  return Reversal{present[0]->first, present[0]->second, std::string(kAmbiguousLine)};
+  if (!borne_out[0]) return std::nullopt;
+  return Reversal{borne_out[0]->first, borne_out[0]->second, {}};
 }
 
 std::vector<Reversal> BatchReversals(const LoggedBatch& batch,
