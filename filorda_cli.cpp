@@ -385,6 +385,7 @@ int Undo(const Options& options) {
       renumber::UndoLogWriter undo_log(plan, log);
       outcome.Add(renumber::RenameFiles(plan.names, plan.targets,
                                         {entries, keeper, undo_log, &stop_requested}));
+      outcome.failed = outcome.failed || !plan.left_alone.empty();
     }
   }
   const bool written = log.Flush();

@@ -241,16 +241,12 @@ TEST(FilordaCli, NullRecordsCarryTheNamesBytesUntouched) {
   dir.CreateFile("DATA9.txt", "nine");
   const CliRun dry = RunCli(dir.path(), {"--null", "--dry-run", "--only-ext", "txt", "."});
   ASSERT_EQ(dry.status, 0) << dry.err;
-  const std::vector<std::string> fields = Fields(dry.out);
-  ASSERT_EQ(fields.size(), 8u);
-  EXPECT_EQ(fields[0], odd);
-  EXPECT_EQ(fields[1], "DATA1.txt");
-  EXPECT_EQ(fields[2], "DATA1.txt");
-  EXPECT_EQ(fields[3], "DATA2.txt");
-  EXPECT_EQ(fields[4], "DATA9.txt");
-  EXPECT_EQ(fields[5], "DATA3.txt");
-  EXPECT_EQ(fields[6], "") << "a line about the batch has no file name";
-  EXPECT_EQ(fields[7], "3 oprération(s) effectuée(s).");
+  EXPECT_EQ(Fields(dry.out),
+            (std::vector<std::string>{odd, "renamed", "DATA1.txt", "", "",          //
+                                      "DATA1.txt", "renamed", "DATA2.txt", "", "",  //
+                                      "DATA9.txt", "renamed", "DATA3.txt", "", "",  //
+                                      "", "3 oprération(s) effectuée(s)."}))
+      << "a line about the batch has no file name";
   const CliRun real = RunCli(dir.path(), {"--null", "--only-ext", "txt", "."});
   EXPECT_EQ(real.out, dry.out);
   EXPECT_EQ(dir.Snapshot().at("DATA1.txt"), "odd");
@@ -525,6 +521,104 @@ TEST(FilordaCliOnACard, AFileAnotherProgramCreatesMeanwhileIsNeverReplaced) {
   }
   EXPECT_EQ(contents["racer\n"], refused) << run.out;
   EXPECT_EQ(contents.size(), std::size_t{kFiles} + (refused > 0 ? 1 : 0));
+}
+
+// ---- The way back
+
+// Runs filorda-cli on `dir` with its log in `log_file`; the run.
+CliRun RunToLog(const TempDir& dir, std::vector<std::string> options, const std::string& log_file) {
+  options.push_back(dir.path());
+  return RunCli("/", options, "", ">" + Quote(log_file));
+}
+
+std::vector<std::string> UndoArgs(std::vector<std::string> options, const std::string& log_file,
+                                  const TempDir& dir) {
+  options.insert(options.end(), {"--undo", log_file, dir.path()});
+  return options;
+}
+
+// a.txt b.gif c.jpg DATA1.txt DATA2.txt, renumbered: chains, DATA1 and DATA2 moving on first.
+const Entries kChains = {
+    {"a.txt", "a"}, {"b.gif", "b"}, {"c.jpg", "c"}, {"DATA1.txt", "one"}, {"DATA2.txt", "two"}};
+const Entries kThree = {{"a.txt", "a"}, {"b.gif", "b"}, {"c.jpg", "c"}};
+const Entries kOdd = {{"$'odd\\n'", "dollar"},
+                      {"n\nl.txt", "newline"},
+                      {"x ==> y.txt", "arrow"},
+                      {"p : échec (q).txt", "failure words"}};
+
+TEST(FilordaCliUndo, PutsBackWhatARunRenamed) {
+  const struct {
+    const char* label;
+    Entries files;
+    std::vector<std::string> run_options;
+    std::vector<std::string> undo_options;
+    const char* meanwhile;  // what another program does in the directory between the two
+    int status;
+    const char* line;  // a line the undo's log holds
+    Entries changed;   // what differs from the directory before the run, at the end
+  } rows[] = {
+      {"plain log", kChains, {}, {}, "", 0, "DATA4.txt ==> DATA1.txt\n", {}},
+      {"NUL-ended log", kChains, {"--null"}, {}, "", 0, "DATA4.txt ==> DATA1.txt\n", {}},
+      {"NUL-ended log and undo", kChains, {"--null"}, {"--null"}, "", 0, "", {}},
+      {"names the plain log escapes or that hold its words", kOdd, {}, {}, "", 0, "", {}},
+      {"some renames failed",
+       {{"a.txt", "a"}, {"b.txt", "b"}, {".DATA1.txt", "hidden"}},
+       {"--prefix", ".DATA"},
+       {},
+       "",
+       0,
+       ".DATA2.txt ==> b.txt\n",
+       {}},
+      {"a new name renamed since",
+       kThree,
+       {},
+       {},
+       "mv DATA2.gif B.gif",
+       1,
+       "DATA2.gif ==> b.gif : échec (Fichier introuvable)\n",
+       {{"b.gif", ""}, {"B.gif", "b"}}},
+      {"an old name taken since",
+       kThree,
+       {},
+       {},
+       "echo new > a.txt",
+       1,
+       "DATA1.txt ==> a.txt : échec (Nom déjà existant)\n",
+       {{"a.txt", "new\n"}, {"DATA1.txt", "a"}}},
+      {"a file added since", kThree, {}, {}, "echo d > d.txt", 0, "", {{"d.txt", "d\n"}}},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    TempDir logs;
+    for (const auto& [name, content] : row.files) dir.CreateFile(name, content);
+    const std::string log_file = logs.PathOf("batch.log");
+    const CliRun run = RunToLog(dir, row.run_options, log_file);
+    ASSERT_LE(run.status, 1) << row.label << ": " << run.err;
+    ASSERT_NE(dir.Snapshot(), row.files) << row.label;
+    if (*row.meanwhile != '\0') {
+      ASSERT_EQ(std::system(("cd " + Quote(dir.path()) + " && " + row.meanwhile).c_str()), 0);
+    }
+    std::vector<std::string> dry_options = row.undo_options;
+    dry_options.push_back("--dry-run");
+    const Entries unchanged = dir.Snapshot();
+    const CliRun dry = RunCli("/", UndoArgs(dry_options, log_file, dir));
+    EXPECT_EQ(dir.Snapshot(), unchanged) << row.label << ": a dry run renames nothing";
+    const CliRun undone = RunCli("/", UndoArgs(row.undo_options, log_file, dir));
+    EXPECT_EQ(undone.status, row.status) << row.label << ": " << undone.err << undone.out;
+    EXPECT_NE(undone.out.find(row.line), std::string::npos) << row.label << ": " << undone.out;
+    EXPECT_EQ(dry.out, undone.out) << row.label << ": the dry run foretells the undo";
+    EXPECT_EQ(dry.status, undone.status) << row.label;
+    Entries expected = row.files;
+    for (const auto& [name, content] : row.changed) {
+      if (content.empty()) {
+        expected.erase(name);
+      } else {
+        expected[name] = content;
+      }
+    }
+    EXPECT_EQ(dir.Snapshot(), expected) << row.label << "\n" << run.out << undone.out;
+    EXPECT_FALSE(HasJournal(dir)) << row.label;
+  }
 }
 
 }  // namespace
