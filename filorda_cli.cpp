@@ -376,8 +376,13 @@ int Undo(const Options& options) {
   }
   renumber::UndoPlan plan;
   bool none_here = false;
+  bool undone_before = false;
   if (!outcome.interrupted) {
-    plan = renumber::PlanUndo(rest ? *rest : renumber::Reversals(*reading.log, exists), entries);
+    const std::vector<renumber::Reversal> reversals =
+        rest ? *rest : renumber::Reversals(*reading.log, exists);
+    // An undo killed after its journal went is done: a second one would find every file changed.
+    undone_before = !rest && renumber::LooksUndone(reversals, entries);
+    if (!undone_before) plan = renumber::PlanUndo(reversals, entries);
     none_here = !rest && plan.names.empty() && !plan.left_alone.empty() &&
                 std::all_of(plan.left_alone.begin(), plan.left_alone.end(),
                             [](const auto& left) { return left.reason == renumber::kFileGone; });
@@ -391,6 +396,13 @@ int Undo(const Options& options) {
   const bool written = log.Flush();
   if (outcome.interrupted) return kInterrupted;
   if (!written) return kLogNotWritten;
+  if (undone_before) {
+    std::cerr << "filorda-cli: " << platform::fs::TerminalName(options.directory)
+              << " holds every name that " << platform::fs::TerminalName(log_path)
+              << " reports renamed, and none of their new names: already undone, nothing was "
+                 "renamed\n";
+    return kNothingListed;
+  }
   if (none_here) {
     std::cerr << "filorda-cli: none of the files " << platform::fs::TerminalName(log_path)
               << " reports renamed is in " << platform::fs::TerminalName(options.directory)

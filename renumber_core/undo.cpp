@@ -398,11 +398,37 @@ std::optional<std::vector<Reversal>> ReversalsBesides(const journal::Plan& plan,
   return rest;
 }
 
+namespace {
+
+// How the directory tells names apart.
+std::function<std::string(const std::string&)> NameKey(const std::vector<Reversal>& reversals,
+                                                       EntryRenamer& entries) {
+  if (reversals.empty() || !entries.IgnoresLetterCase()) {
+    return [](const std::string& name) { return name; };
+  }
+  return [&entries](const std::string& name) { return entries.CaseFolded(name); };
+}
+
+}  // namespace
+
+bool LooksUndone(const std::vector<Reversal>& reversals, EntryRenamer& entries) {
+  const auto key = NameKey(reversals, entries);
+  std::set<std::string> given_back;
+  for (const Reversal& reversal : reversals) {
+    if (!entries.HasEntry(reversal.to)) return false;
+    given_back.insert(key(reversal.to));
+  }
+  bool gone = false;
+  for (const Reversal& reversal : reversals) {
+    if (given_back.contains(key(reversal.from))) continue;
+    if (entries.HasEntry(reversal.from)) return false;
+    gone = true;
+  }
+  return gone;
+}
+
 UndoPlan PlanUndo(const std::vector<Reversal>& reversals, EntryRenamer& entries) {
-  const bool ignores_letter_case = !reversals.empty() && entries.IgnoresLetterCase();
-  const auto key = [&](const std::string& name) {
-    return ignores_letter_case ? entries.CaseFolded(name) : name;
-  };
+  const auto key = NameKey(reversals, entries);
   std::unordered_map<std::string, std::size_t> froms;
   std::unordered_map<std::string, std::size_t> tos;
   for (const Reversal& reversal : reversals) {

@@ -92,6 +92,11 @@ struct UndoPlan {
 // name concerns; the batch meets the rest as any batch does (a name taken by another file fails).
 UndoPlan PlanUndo(const std::vector<Reversal>& reversals, EntryRenamer& entries);
 
+// True when the directory shows these reversals done: every name they give back is there, and
+// every name they take away and do not give back is gone, at least one. A ring of names shows
+// nothing either way, and is not taken for done.
+bool LooksUndone(const std::vector<Reversal>& reversals, EntryRenamer& entries);
+
 // What a reversal names twice, or a file the log names twice, fails with.
 extern const std::string_view kNamedTwice;
 // What a line that the log alone cannot read one way fails with.

@@ -274,6 +274,33 @@ TEST(PlanUndo, LeavesAloneWhatChangedAndWhatTheLogNamesTwice) {
                              {"a", "a"}, {"DATA2", "b"}, {"b", "a new b"}, {"DATA4", "d"}}));
 }
 
+TEST(LooksUndone, OnlyWhereTheDirectoryShowsIt) {
+  const std::vector<Reversal> chain = {{"D1", "a", ""}, {"D2", "D1", ""}};
+  const std::vector<Reversal> ring = {{"D1", "D2", ""}, {"D2", "D1", ""}};
+  const struct {
+    const char* label;
+    std::vector<Reversal> reversals;
+    std::map<std::string, std::string> files;
+    bool folds_case;
+    bool undone;
+  } rows[] = {
+      {"a chain put back", chain, {{"a", ""}, {"D1", ""}}, false, true},
+      {"a chain not begun", chain, {{"D1", ""}, {"D2", ""}}, false, false},
+      {"a chain's first name back, another file in the second",
+       chain,
+       {{"a", ""}, {"D1", ""}, {"D2", ""}},
+       false,
+       false},
+      {"a ring shows nothing", ring, {{"D1", ""}, {"D2", ""}}, false, false},
+      {"a spelling put back on a card", {{"DATA1", "data1", ""}}, {{"data1", ""}}, true, false},
+      {"a name put back on a card", {{"DATA1", "x", ""}}, {{"X", ""}}, true, true},
+  };
+  for (const auto& row : rows) {
+    MemoryDirectory dir(row.files, row.folds_case);
+    EXPECT_EQ(LooksUndone(row.reversals, dir), row.undone) << row.label;
+  }
+}
+
 TEST(ReversalsBesides, TellsThisUndoCutShortFromAnotherBatch) {
   const std::vector<Reversal> reversals = {{"D1", "a", ""}, {"D2", "b", ""}, {"D3", "c", ""}};
   journal::Plan ours;
