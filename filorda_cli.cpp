@@ -342,7 +342,7 @@ std::string ReadLogText(const std::string& path) {
 // by any run; when it is this very undo, cut short, what it held is done.
 int Undo(const Options& options) {
   const std::string& log_path = *options.undo_log;
-  const renumber::LogReading reading = renumber::ReadWorkLog(ReadLogText(log_path));
+  renumber::LogReading reading = renumber::ReadWorkLog(ReadLogText(log_path));
   if (!reading.log) {
     throw RefusedRun{platform::fs::TerminalName(log_path) + " is not a work log of filorda-cli (" +
                      reading.error + "): nothing was renamed"};
@@ -364,14 +364,20 @@ int Undo(const Options& options) {
   Outcome outcome;
   std::optional<std::vector<renumber::Reversal>> rest;  // when the journal is this undo's
   if (journal) {
+    // The log's own batch, stopped and left here: once finished, its log is the whole of it.
+    bool logged_batch_left = false;
     if (const auto plan = renumber::journal::ReadPlan(*journal)) {
       rest = renumber::ReversalsBesides(*plan, renumber::Reversals(*reading.log, exists));
+      logged_batch_left = !rest && renumber::IsCutShortBatchOf(*plan, *reading.log);
     }
+    renumber::BatchRecorder finishing(log);
     if (preview) {
-      PreviewLeftBatch(directory, journal, {entries, keeper, log, &stop_requested}, outcome);
-    } else if (const auto counts = platform::fs::FinishLeftBatch(directory, log, &stop_requested)) {
+      PreviewLeftBatch(directory, journal, {entries, keeper, finishing, &stop_requested}, outcome);
+    } else if (const auto counts =
+                   platform::fs::FinishLeftBatch(directory, finishing, &stop_requested)) {
       outcome.Add(*counts);
     }
+    if (logged_batch_left && !outcome.interrupted) reading.log->batches.back() = finishing.batch();
     log.Separate();
   }
   renumber::UndoPlan plan;

@@ -398,6 +398,28 @@ std::optional<std::vector<Reversal>> ReversalsBesides(const journal::Plan& plan,
   return rest;
 }
 
+bool IsCutShortBatchOf(const journal::Plan& plan, const ReadLog& log) {
+  if (log.batches.empty() || !log.batches.back().interrupted || plan.names.empty()) return false;
+  std::set<std::pair<std::string_view, std::string_view>> planned;
+  for (std::size_t i = 0; i < plan.names.size(); ++i) {
+    planned.emplace(plan.names[i], plan.targets[i]);
+  }
+  return std::all_of(log.batches.back().files.begin(), log.batches.back().files.end(),
+                     [&](const LoggedLine& line) {
+                       return std::any_of(line.readings.begin(), line.readings.end(),
+                                          [&](const LoggedFile& f) {
+                                            return planned.contains({f.old_name, f.new_name});
+                                          });
+                     });
+}
+
+void BatchRecorder::File(const FileLine& line) {
+  batch_.files.push_back({batch_.files.size() + 1,
+                          {{line.outcome, std::string(line.old_name), std::string(line.new_name),
+                            std::string(line.reason), std::string(line.now_named)}}});
+  log_.File(line);
+}
+
 namespace {
 
 // How the directory tells names apart.

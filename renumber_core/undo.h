@@ -73,6 +73,23 @@ std::vector<Reversal> Reversals(const ReadLog& log,
 std::optional<std::vector<Reversal>> ReversalsBesides(const journal::Plan& plan,
                                                       const std::vector<Reversal>& reversals);
 
+// True when the batch a journal kept is the one the log's last batch reports, cut short: its
+// lines are of files the plan holds, each with the target the plan gives it.
+bool IsCutShortBatchOf(const journal::Plan& plan, const ReadLog& log);
+
+// Passes a batch's log on, and keeps its file lines as a log read back would give them.
+class BatchRecorder final : public WorkLogWriter {
+ public:
+  explicit BatchRecorder(WorkLogWriter& log) : log_(log) {}
+  void File(const FileLine& line) override;
+  void Text(std::string_view line) override { log_.Text(line); }
+  const LoggedBatch& batch() const { return batch_; }
+
+ private:
+  WorkLogWriter& log_;
+  LoggedBatch batch_;
+};
+
 struct LeftAlone {
   std::size_t position = 0;  // among the reversals
   Reversal reversal;

@@ -721,6 +721,31 @@ TEST(FilordaCliUndo, PutsBackBothBatchesOfARunThatFinishedOneFirst) {
   }
 }
 
+// A run stopped by Ctrl-C keeps its journal; the undo of its log finishes that batch first, then
+// puts back all of it.
+TEST(FilordaCliUndo, PutsBackAllOfARunStoppedBeforeItsEnd) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  for (const bool dry_run : {true, false}) {
+    TempDir dir;
+    MakeMixedDirectory(dir);
+    const Entries before = dir.Snapshot();
+    TempDir logs;
+    const std::string log_file = logs.PathOf("batch.log");
+    const CliRun stopped =
+        RunCli(dir.path(), {"."}, "strace -f -o /dev/null -e inject=renameat2:signal=SIGINT:when=2",
+               ">" + Quote(log_file));
+    ASSERT_EQ(stopped.status, 130);
+    ASSERT_TRUE(HasJournal(dir));
+    const Entries cut = dir.Snapshot();
+    std::vector<std::string> args = {"--undo", log_file, "."};
+    if (dry_run) args.push_back("--dry-run");
+    const CliRun undone = RunCli(dir.path(), args);
+    EXPECT_EQ(undone.status, 0) << undone.err << undone.out;
+    EXPECT_TRUE(undone.out.starts_with("Lot interrompu, terminé d'abord :\n")) << undone.out;
+    EXPECT_EQ(dir.Snapshot(), dry_run ? cut : before) << undone.out;
+  }
+}
+
 // An undo killed at any of its renames, then the same undo again, ends as the undo would have.
 TEST(FilordaCliUndo, AnUndoKilledAtAnyStepIsFinishedByTheNext) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
