@@ -338,15 +338,77 @@ std::string ReadLogText(const std::string& path) {
   return text;
 }
 
-// Puts back what the log reports renamed, as one batch. A journal left here is finished first, as
-// by any run; when it is this very undo, cut short, what it held is done.
-int Undo(const Options& options) {
-  const std::string& log_path = *options.undo_log;
-  renumber::LogReading reading = renumber::ReadWorkLog(ReadLogText(log_path));
+renumber::ReadLog ReadLogToUndo(const std::string& path) {
+  renumber::LogReading reading = renumber::ReadWorkLog(ReadLogText(path));
   if (!reading.log) {
-    throw RefusedRun{platform::fs::TerminalName(log_path) + " is not a work log of filorda-cli (" +
+    throw RefusedRun{platform::fs::TerminalName(path) + " is not a work log of filorda-cli (" +
                      reading.error + "): nothing was renamed"};
   }
+  return std::move(*reading.log);
+}
+
+// The batch a run cut short left, finished first as by any run. When it is this very undo, the
+// reversals it left out; when it is the log's own last batch, stopped, the log then holds all of
+// that batch.
+std::optional<std::vector<renumber::Reversal>> FinishLeftBatchFirst(
+    platform::fs::Directory& directory, const std::string& journal, renumber::ReadLog& read_log,
+    const renumber::BatchTools& tools, bool dry_run, Outcome& outcome) {
+  std::optional<std::vector<renumber::Reversal>> rest;
+  bool logged_batch_left = false;
+  if (const auto plan = renumber::journal::ReadPlan(journal)) {
+    const auto exists = [&tools](const std::string& name) { return tools.entries.HasEntry(name); };
+    rest = renumber::ReversalsBesides(*plan, renumber::Reversals(read_log, exists));
+    logged_batch_left = !rest && renumber::IsCutShortBatchOf(*plan, read_log);
+  }
+  renumber::BatchRecorder finishing(tools.log);
+  if (dry_run) {
+    PreviewLeftBatch(directory, journal, {tools.entries, tools.journal, finishing, tools.stop},
+                     outcome);
+  } else if (const auto counts = platform::fs::FinishLeftBatch(directory, finishing, tools.stop)) {
+    outcome.Add(*counts);
+  }
+  if (logged_batch_left && !outcome.interrupted) read_log.batches.back() = finishing.batch();
+  return rest;
+}
+
+enum class NothingToUndo { No, NoneDone, NoneHere, AlreadyUndone };
+
+NothingToUndo WhyNothingToUndo(const std::vector<renumber::Reversal>& reversals,
+                               renumber::EntryRenamer& entries) {
+  if (reversals.empty()) return NothingToUndo::NoneDone;
+  // An undo killed after its journal went is done: a second one would find every file changed.
+  if (renumber::LooksUndone(reversals, entries)) return NothingToUndo::AlreadyUndone;
+  const bool none_here = std::none_of(reversals.begin(), reversals.end(),
+                                      [&](const auto& r) { return entries.HasEntry(r.from); });
+  return none_here ? NothingToUndo::NoneHere : NothingToUndo::No;
+}
+
+void SayNothingToUndo(NothingToUndo why, const Options& options) {
+  const std::string log = platform::fs::TerminalName(*options.undo_log);
+  const std::string directory = platform::fs::TerminalName(options.directory);
+  std::cerr << "filorda-cli: ";
+  switch (why) {
+    case NothingToUndo::NoneDone:
+      std::cerr << log << " reports no rename done: nothing to undo\n";
+      return;
+    case NothingToUndo::NoneHere:
+      std::cerr << "none of the files " << log << " reports renamed is in " << directory
+                << " under its new name (the log of another directory?): nothing was renamed\n";
+      return;
+    case NothingToUndo::AlreadyUndone:
+      std::cerr << directory << " holds every name that " << log
+                << " reports renamed, and none of their new names: already undone, nothing was "
+                   "renamed\n";
+      return;
+    case NothingToUndo::No:
+      return;
+  }
+}
+
+// Puts back what the log reports renamed, as one batch, in the directory or, for a dry run, in
+// a preview of it.
+int Undo(const Options& options) {
+  renumber::ReadLog read_log = ReadLogToUndo(*options.undo_log);
   platform::fs::Directory directory(options.directory);
   const std::optional<std::string> journal = directory.ReadJournal();
   std::optional<platform::fs::Listing> listing;
@@ -359,40 +421,22 @@ int Undo(const Options& options) {
                                             : static_cast<renumber::EntryRenamer&>(directory);
   renumber::BatchJournal& keeper = preview ? static_cast<renumber::BatchJournal&>(*preview)
                                            : static_cast<renumber::BatchJournal&>(directory);
-  const auto exists = [&entries](const std::string& name) { return entries.HasEntry(name); };
   LogPrinter log(options.null_records);
+  const renumber::BatchTools tools{entries, keeper, log, &stop_requested};
   Outcome outcome;
   std::optional<std::vector<renumber::Reversal>> rest;  // when the journal is this undo's
   if (journal) {
-    // The log's own batch, stopped and left here: once finished, its log is the whole of it.
-    bool logged_batch_left = false;
-    if (const auto plan = renumber::journal::ReadPlan(*journal)) {
-      rest = renumber::ReversalsBesides(*plan, renumber::Reversals(*reading.log, exists));
-      logged_batch_left = !rest && renumber::IsCutShortBatchOf(*plan, *reading.log);
-    }
-    renumber::BatchRecorder finishing(log);
-    if (preview) {
-      PreviewLeftBatch(directory, journal, {entries, keeper, finishing, &stop_requested}, outcome);
-    } else if (const auto counts =
-                   platform::fs::FinishLeftBatch(directory, finishing, &stop_requested)) {
-      outcome.Add(*counts);
-    }
-    if (logged_batch_left && !outcome.interrupted) reading.log->batches.back() = finishing.batch();
+    rest = FinishLeftBatchFirst(directory, *journal, read_log, tools, options.dry_run, outcome);
     log.Separate();
   }
-  renumber::UndoPlan plan;
-  bool none_here = false;
-  bool undone_before = false;
+  NothingToUndo nothing = NothingToUndo::No;
   if (!outcome.interrupted) {
+    const auto exists = [&entries](const std::string& name) { return entries.HasEntry(name); };
     const std::vector<renumber::Reversal> reversals =
-        rest ? *rest : renumber::Reversals(*reading.log, exists);
-    // An undo killed after its journal went is done: a second one would find every file changed.
-    undone_before = !rest && renumber::LooksUndone(reversals, entries);
-    if (!undone_before) plan = renumber::PlanUndo(reversals, entries);
-    none_here = !rest && plan.names.empty() && !plan.left_alone.empty() &&
-                std::all_of(plan.left_alone.begin(), plan.left_alone.end(),
-                            [](const auto& left) { return left.reason == renumber::kFileGone; });
-    if (!none_here && (!plan.names.empty() || !plan.left_alone.empty())) {
+        rest ? *rest : renumber::Reversals(read_log, exists);
+    if (!rest) nothing = WhyNothingToUndo(reversals, entries);
+    if (nothing == NothingToUndo::No && !reversals.empty()) {
+      const renumber::UndoPlan plan = renumber::PlanUndo(reversals, entries);
       renumber::UndoLogWriter undo_log(plan, log);
       outcome.Add(renumber::RenameFiles(plan.names, plan.targets,
                                         {entries, keeper, undo_log, &stop_requested}));
@@ -402,22 +446,8 @@ int Undo(const Options& options) {
   const bool written = log.Flush();
   if (outcome.interrupted) return kInterrupted;
   if (!written) return kLogNotWritten;
-  if (undone_before) {
-    std::cerr << "filorda-cli: " << platform::fs::TerminalName(options.directory)
-              << " holds every name that " << platform::fs::TerminalName(log_path)
-              << " reports renamed, and none of their new names: already undone, nothing was "
-                 "renamed\n";
-    return kNothingListed;
-  }
-  if (none_here) {
-    std::cerr << "filorda-cli: none of the files " << platform::fs::TerminalName(log_path)
-              << " reports renamed is in " << platform::fs::TerminalName(options.directory)
-              << " under its new name (the log of another directory?): nothing was renamed\n";
-    return kNothingListed;
-  }
-  if (plan.names.empty() && plan.left_alone.empty() && !rest) {
-    std::cerr << "filorda-cli: " << platform::fs::TerminalName(log_path)
-              << " reports no rename done: nothing to undo\n";
+  if (nothing != NothingToUndo::No) {
+    SayNothingToUndo(nothing, options);
     return outcome.failed ? kSomeFailed : kNothingListed;
   }
   return outcome.failed ? kSomeFailed : kAllDone;

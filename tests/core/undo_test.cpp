@@ -301,6 +301,32 @@ TEST(LooksUndone, OnlyWhereTheDirectoryShowsIt) {
   }
 }
 
+TEST(IsCutShortBatchOf, KnowsTheLogsOwnBatchLeftInTheJournal) {
+  journal::Plan plan;
+  plan.names = {"a", "b", "DATA1"};
+  plan.targets = {"DATA1", "DATA2", "DATA3"};
+  const std::string stopped =
+      "Interrompu : la prochaine exécution dans ce répertoire "
+      "terminera ce lot.\n";
+  const struct {
+    const char* label;
+    std::string log;
+    bool cut_short;
+  } rows[] = {
+      {"its lines so far, stopped", "b ==> DATA2\n\n1 oprération(s) effectuée(s).\n" + stopped,
+       true},
+      {"stopped before any line", "\n0 oprération(s) effectuée(s).\n" + stopped, true},
+      {"not stopped", "b ==> DATA2\n\n1 oprération(s) effectuée(s).\n", false},
+      {"a line the plan does not hold", "b ==> DATA9\n\n1 oprération(s) effectuée(s).\n" + stopped,
+       false},
+  };
+  for (const auto& row : rows) {
+    const LogReading reading = ReadWorkLog(row.log);
+    ASSERT_TRUE(reading.log) << row.label << ": " << reading.error;
+    EXPECT_EQ(IsCutShortBatchOf(plan, *reading.log), row.cut_short) << row.label;
+  }
+}
+
 TEST(ReversalsBesides, TellsThisUndoCutShortFromAnotherBatch) {
   const std::vector<Reversal> reversals = {{"D1", "a", ""}, {"D2", "b", ""}, {"D3", "c", ""}};
   journal::Plan ours;
