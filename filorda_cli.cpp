@@ -239,7 +239,8 @@ class LogPrinter final : public renumber::WorkLogWriter {
 
   void Put(std::string_view text, char end) {
     printed_any_ = true;
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    // An empty field (no reason, say) may have no bytes at all to point at.
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc(end, stdout);
   }
 
