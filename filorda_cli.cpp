@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -372,6 +373,32 @@ std::optional<std::vector<renumber::Reversal>> FinishLeftBatchFirst(
   return rest;
 }
 
+// The directory as an undo sees it: files only. A run renames no directory, so a directory that
+// bears a name the log gave a file is not that file, and an undo never moves it.
+class FilesOnly final : public renumber::EntryRenamer {
+ public:
+  FilesOnly(renumber::EntryRenamer& entries, const platform::fs::Directory& directory)
+      : entries_(entries) {
+    for (const std::string& name : directory.Subdirectories()) directories_.insert(Key(name));
+  }
+  renumber::RenameResult RenameEntry(const std::string& from, const std::string& to) override {
+    return entries_.RenameEntry(from, to);
+  }
+  bool HasEntry(const std::string& name) override {
+    return entries_.HasEntry(name) && !directories_.contains(Key(name));
+  }
+  bool IgnoresLetterCase() override { return entries_.IgnoresLetterCase(); }
+  std::string CaseFolded(std::string_view name) const override { return entries_.CaseFolded(name); }
+
+ private:
+  std::string Key(const std::string& name) {
+    return entries_.IgnoresLetterCase() ? entries_.CaseFolded(name) : name;
+  }
+
+  renumber::EntryRenamer& entries_;
+  std::set<std::string> directories_;
+};
+
 enum class NothingToUndo { No, NoneDone, NoneHere, AlreadyUndone };
 
 NothingToUndo WhyNothingToUndo(const std::vector<renumber::Reversal>& reversals,
@@ -435,9 +462,10 @@ int Undo(const Options& options) {
     const auto exists = [&entries](const std::string& name) { return entries.HasEntry(name); };
     const std::vector<renumber::Reversal> reversals =
         rest ? *rest : renumber::Reversals(read_log, exists);
-    if (!rest) nothing = WhyNothingToUndo(reversals, entries);
+    FilesOnly files(entries, directory);
+    if (!rest) nothing = WhyNothingToUndo(reversals, files);
     if (nothing == NothingToUndo::No && !reversals.empty()) {
-      const renumber::UndoPlan plan = renumber::PlanUndo(reversals, entries);
+      const renumber::UndoPlan plan = renumber::PlanUndo(reversals, files);
       renumber::UndoLogWriter undo_log(plan, log);
       outcome.Add(renumber::RenameFiles(plan.names, plan.targets,
                                         {entries, keeper, undo_log, &stop_requested}));

@@ -586,6 +586,14 @@ TEST(FilordaCliUndo, PutsBackWhatARunRenamed) {
        "DATA1.txt ==> a.txt : échec (Nom déjà existant)\n",
        {{"a.txt", "new\n"}, {"DATA1.txt", "a"}}},
       {"a file added since", kThree, {}, {}, "echo d > d.txt", 0, "", {{"d.txt", "d\n"}}},
+      {"a directory in a new name's place",
+       kThree,
+       {},
+       {},
+       "rm DATA2.gif && mkdir DATA2.gif",
+       1,
+       "DATA2.gif ==> b.gif : échec (Fichier introuvable)\n",
+       {{"b.gif", ""}, {"DATA2.gif", "<dir>"}}},
   };
   for (const auto& row : rows) {
     TempDir dir;
