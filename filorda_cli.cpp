@@ -4,6 +4,7 @@
 
 // filorda-cli: renumbers the files of a directory from the command line, exactly as the program's
 // batch does, and prints its work log as the batch goes.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,9 @@
 #include "platform/fs/rename_preview.h"
 #include "platform/fs/target_rules.h"
 #include "renumber_core/batch.h"
+#include "renumber_core/journal.h"
 #include "renumber_core/name_text.h"
+#include "renumber_core/undo.h"
 
 namespace {
 
@@ -39,8 +43,10 @@ enum ExitStatus {
 constexpr std::string_view kUsage =
     "Usage: filorda-cli [--prefix TEXT] [--zeros N] [--only-ext EXT] [--dry-run] [--null] "
     "DIRECTORY\n"
+    "       filorda-cli --undo LOG [--dry-run] [--null] DIRECTORY\n"
     "Renumbers the files of DIRECTORY: file i of the list, sorted by name as people read it,\n"
-    "becomes PREFIX, then i padded with zeros, then its extension.\n"
+    "becomes PREFIX, then i padded with zeros, then its extension. With --undo, puts back every\n"
+    "file that LOG, the work log of an earlier run on DIRECTORY, reports renamed.\n"
     "\n"
     "  --prefix TEXT    text before the number (default: DATA)\n"
     "  --zeros N        visible zeros, 0 to 3: the number has N + 1 digits at least (default: 0)\n"
@@ -51,19 +57,24 @@ constexpr std::string_view kUsage =
     "  --null           write records of NUL-terminated fields, names as their bytes: per file\n"
     "                   OLD, renamed|kept|failed, NEW, REASON, NOW; per line about the batch\n"
     "                   an empty field, then the line\n"
+    "  --undo LOG       undo the renames that LOG (plain or --null; - for standard input) reports\n"
+    "                   done; a file changed since is reported and left where it is\n"
     "  --help           show this help\n"
     "  --version        show the version\n"
     "\n"
     "A value that starts with a dash goes after an equals sign: --prefix=-old.\n"
-    "Exit status: 0 all done, 1 some rename failed, 2 usage error, unreadable directory or\n"
-    "new names that cannot be names there (nothing renamed),\n"
-    "3 no file to renumber, 4 the log could not be written, 130 interrupted.\n";
+    "Exit status: 0 all done, 1 some rename failed, 2 usage error, unreadable directory,\n"
+    "new names that cannot be names there, or a LOG that is not a work log of filorda-cli\n"
+    "(nothing renamed), 3 no file to renumber (nothing to undo), 4 the log could not be written,\n"
+    "130 interrupted.\n";
 
 struct Options {
   renumber::RenumberSettings settings;
   std::string directory;
   bool dry_run = false;
   bool null_records = false;
+  std::optional<std::string> undo_log;  // the work log of the batch to undo
+  bool settings_given = false;
 };
 
 struct UsageError {
@@ -109,15 +120,20 @@ bool ParseOption(const std::vector<std::string_view>& args, std::size_t& i, Opti
     options.dry_run = true;
   } else if (arg == "--null") {
     options.null_records = true;
+  } else if (auto log = OptionValue(args, i, "--undo")) {
+    options.undo_log = *log;
   } else if (auto prefix = OptionValue(args, i, "--prefix")) {
     options.settings.Prefix = *prefix;
+    options.settings_given = true;
   } else if (auto zeros = OptionValue(args, i, "--zeros")) {
     const std::optional<int> count = ParseZeros(*zeros);
     if (!count) throw UsageError{"--zeros takes 0, 1, 2 or 3, not '" + *zeros + "'"};
     options.settings.ZeroCount = *count;
+    options.settings_given = true;
   } else if (auto ext = OptionValue(args, i, "--only-ext")) {
     options.settings.Mode = renumber::NumberingMode::OnlyExtension;
     options.settings.Extension = *ext;
+    options.settings_given = true;
   } else if (arg.starts_with("-") && arg != "-") {
     throw UsageError{"unknown option '" + std::string(arg) + "'"};
   } else {
@@ -144,6 +160,11 @@ Options ParseOptions(const std::vector<std::string_view>& args) {
   }
   // Renaming every file of wherever the shell happens to be is too easy a mistake to allow.
   if (!directory_given) throw UsageError{"which directory? DIRECTORY is required"};
+  if (options.undo_log && options.settings_given) {
+    throw UsageError{
+        "--undo puts the names of LOG back: --prefix, --zeros and --only-ext do not go "
+        "with it"};
+  }
   return options;
 }
 
@@ -210,7 +231,8 @@ class LogPrinter final : public renumber::WorkLogWriter {
 
   void Put(std::string_view text, char end) {
     printed_any_ = true;
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    // An empty field (no reason, say) may have no bytes at all to point at.
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc(end, stdout);
   }
 
@@ -304,6 +326,165 @@ int Renumber(const Options& options) {
   return outcome.failed ? kSomeFailed : kAllDone;
 }
 
+// The text of the log to undo: a file, or standard input for "-".
+std::string ReadLogText(const std::string& path) {
+  std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (in == nullptr) {
+    throw RefusedRun{renumber::TerminalName(path) + ": " + std::strerror(errno)};
+  }
+  std::string text;
+  char buffer[65536];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    text.append(buffer, got);
+  }
+  const int error = std::ferror(in) ? errno : 0;
+  if (in != stdin) std::fclose(in);
+  if (error != 0) throw RefusedRun{renumber::TerminalName(path) + ": " + std::strerror(error)};
+  return text;
+}
+
+renumber::ReadLog ReadLogToUndo(const std::string& path) {
+  renumber::LogReading reading = renumber::ReadWorkLog(ReadLogText(path));
+  if (!reading.log) {
+    throw RefusedRun{renumber::TerminalName(path) + " is not a work log of filorda-cli (" +
+                     reading.error + "): nothing was renamed"};
+  }
+  return std::move(*reading.log);
+}
+
+// The batch a run cut short left, finished first as by any run. When it is this very undo, the
+// reversals it left out; when it is the log's own last batch, stopped, the log then holds all of
+// that batch.
+std::optional<std::vector<renumber::Reversal>> FinishLeftBatchFirst(
+    platform::fs::Directory& directory, const std::string& journal, renumber::ReadLog& read_log,
+    const renumber::BatchTools& tools, bool dry_run, Outcome& outcome) {
+  std::optional<std::vector<renumber::Reversal>> rest;
+  bool logged_batch_left = false;
+  if (const auto plan = renumber::journal::ReadPlan(journal)) {
+    const auto exists = [&tools](const std::string& name) { return tools.entries.HasEntry(name); };
+    rest = renumber::ReversalsBesides(*plan, renumber::Reversals(read_log, exists));
+    logged_batch_left = !rest && renumber::IsCutShortBatchOf(*plan, read_log);
+  }
+  renumber::BatchRecorder finishing(tools.log);
+  if (dry_run) {
+    PreviewLeftBatch(directory, journal, {tools.entries, tools.journal, finishing, tools.stop},
+                     outcome);
+  } else if (const auto counts = platform::fs::FinishLeftBatch(directory, finishing, tools.stop)) {
+    outcome.Add(*counts);
+  }
+  if (logged_batch_left && !outcome.interrupted) read_log.batches.back() = finishing.batch();
+  return rest;
+}
+
+// The directory as an undo sees it: files only. A run renames no directory, so a directory that
+// bears a name the log gave a file is not that file, and an undo never moves it.
+class FilesOnly final : public renumber::EntryRenamer {
+ public:
+  FilesOnly(renumber::EntryRenamer& entries, const platform::fs::Directory& directory)
+      : entries_(entries) {
+    for (const std::string& name : directory.Subdirectories()) directories_.insert(Key(name));
+  }
+  renumber::RenameResult RenameEntry(const std::string& from, const std::string& to) override {
+    return entries_.RenameEntry(from, to);
+  }
+  bool HasEntry(const std::string& name) override {
+    return entries_.HasEntry(name) && !directories_.contains(Key(name));
+  }
+  bool IgnoresLetterCase() override { return entries_.IgnoresLetterCase(); }
+  std::string CaseFolded(std::string_view name) const override { return entries_.CaseFolded(name); }
+
+ private:
+  std::string Key(const std::string& name) {
+    return entries_.IgnoresLetterCase() ? entries_.CaseFolded(name) : name;
+  }
+
+  renumber::EntryRenamer& entries_;
+  std::set<std::string> directories_;
+};
+
+enum class NothingToUndo { No, NoneDone, NoneHere, AlreadyUndone };
+
+NothingToUndo WhyNothingToUndo(const std::vector<renumber::Reversal>& reversals,
+                               renumber::EntryRenamer& entries) {
+  if (reversals.empty()) return NothingToUndo::NoneDone;
+  // An undo killed after its journal went is done: a second one would find every file changed.
+  if (renumber::LooksUndone(reversals, entries)) return NothingToUndo::AlreadyUndone;
+  const bool none_here = std::none_of(reversals.begin(), reversals.end(),
+                                      [&](const auto& r) { return entries.HasEntry(r.from); });
+  return none_here ? NothingToUndo::NoneHere : NothingToUndo::No;
+}
+
+void SayNothingToUndo(NothingToUndo why, const Options& options) {
+  const std::string log = renumber::TerminalName(*options.undo_log);
+  const std::string directory = renumber::TerminalName(options.directory);
+  std::cerr << "filorda-cli: ";
+  switch (why) {
+    case NothingToUndo::NoneDone:
+      std::cerr << log << " reports no rename done: nothing to undo\n";
+      return;
+    case NothingToUndo::NoneHere:
+      std::cerr << "none of the files " << log << " reports renamed is in " << directory
+                << " under its new name (the log of another directory?): nothing was renamed\n";
+      return;
+    case NothingToUndo::AlreadyUndone:
+      std::cerr << directory << " holds every name that " << log
+                << " reports renamed, and none of their new names: already undone, nothing was "
+                   "renamed\n";
+      return;
+    case NothingToUndo::No:
+      return;
+  }
+}
+
+// Puts back what the log reports renamed, as one batch, in the directory or, for a dry run, in
+// a preview of it.
+int Undo(const Options& options) {
+  renumber::ReadLog read_log = ReadLogToUndo(*options.undo_log);
+  platform::fs::Directory directory(options.directory);
+  const std::optional<std::string> journal = directory.ReadJournal();
+  std::optional<platform::fs::Listing> listing;
+  std::optional<platform::fs::RenamePreview> preview;
+  if (options.dry_run) {
+    listing = directory.List(renumber::Mask{});
+    preview.emplace(directory, *listing, journal ? directory.LeftoverOf(*journal) : std::nullopt);
+  }
+  renumber::EntryRenamer& entries = preview ? static_cast<renumber::EntryRenamer&>(*preview)
+                                            : static_cast<renumber::EntryRenamer&>(directory);
+  renumber::BatchJournal& keeper = preview ? static_cast<renumber::BatchJournal&>(*preview)
+                                           : static_cast<renumber::BatchJournal&>(directory);
+  LogPrinter log(options.null_records);
+  const renumber::BatchTools tools{entries, keeper, log, &stop_requested};
+  Outcome outcome;
+  std::optional<std::vector<renumber::Reversal>> rest;  // when the journal is this undo's
+  if (journal) {
+    rest = FinishLeftBatchFirst(directory, *journal, read_log, tools, options.dry_run, outcome);
+    log.Separate();
+  }
+  NothingToUndo nothing = NothingToUndo::No;
+  if (!outcome.interrupted) {
+    const auto exists = [&entries](const std::string& name) { return entries.HasEntry(name); };
+    const std::vector<renumber::Reversal> reversals =
+        rest ? *rest : renumber::Reversals(read_log, exists);
+    FilesOnly files(entries, directory);
+    if (!rest) nothing = WhyNothingToUndo(reversals, files);
+    if (nothing == NothingToUndo::No && !reversals.empty()) {
+      const renumber::UndoPlan plan = renumber::PlanUndo(reversals, files);
+      renumber::UndoLogWriter undo_log(plan, log);
+      outcome.Add(renumber::RenameFiles(plan.names, plan.targets,
+                                        {entries, keeper, undo_log, &stop_requested}));
+      outcome.failed = outcome.failed || !plan.left_alone.empty();
+    }
+  }
+  const bool written = log.Flush();
+  if (outcome.interrupted) return kInterrupted;
+  if (!written) return kLogNotWritten;
+  if (nothing != NothingToUndo::No) {
+    SayNothingToUndo(nothing, options);
+    return outcome.failed ? kSomeFailed : kNothingListed;
+  }
+  return outcome.failed ? kSomeFailed : kAllDone;
+}
+
 void SayDirectoryError(const platform::fs::DirectoryError& error) {
   const std::string where = renumber::TerminalName(error.directory());
   if (error.error().kind == platform::fs::ErrorKind::NotADirectory) {
@@ -328,7 +509,7 @@ int main(int argc, char** argv) {
   try {
     const Options options = ParseOptions(args);
     platform::cli::PrepareStandardOutput(options.null_records);
-    return Renumber(options);
+    return options.undo_log ? Undo(options) : Renumber(options);
   } catch (const UsageError& error) {
     std::cerr << "filorda-cli: " << error.message << "\n" << kUsage;
     return kUsageOrDirectory;

@@ -2,7 +2,8 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# bash completion for filorda-cli: its options, the values of --zeros, and directories.
+# bash completion for filorda-cli: its options, the values of --zeros, the log of --undo, and
+# directories.
 
 _filorda_cli() {
   local cur prev words cword split
@@ -11,6 +12,11 @@ _filorda_cli() {
   case $prev in
     --zeros)
       mapfile -t COMPREPLY < <(compgen -W '0 1 2 3' -- "$cur")
+      return
+      ;;
+    # The work log to undo: any file.
+    --undo)
+      _filedir
       return
       ;;
     # Free text: nothing sensible to offer.
@@ -31,8 +37,8 @@ _filorda_cli() {
   done
 
   if [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W '--prefix --zeros --only-ext --dry-run --null --help
-      --version' -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W '--prefix --zeros --only-ext --dry-run --null --undo
+      --help --version' -- "$cur")
     return
   fi
   _filedir -d

@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::string_view kTempSuffix = ".filorda-tmp";
 constexpr std::string_view kShortTempBase = "filorda";
-constexpr std::string_view kFinishingLine = "Lot interrompu, terminé d'abord :";
 constexpr int kTempCandidates = 16;
 
 using Index = std::uint32_t;
@@ -483,10 +482,15 @@ class Batch {
 
 }  // namespace
 
+BatchCounts RenameFiles(const std::vector<std::string>& names, std::vector<std::string> targets,
+                        const BatchTools& tools) {
+  const bool ignores_letter_case = !names.empty() && tools.entries.IgnoresLetterCase();
+  return Batch(names, std::move(targets), ignores_letter_case, tools).Run();
+}
+
 BatchCounts RenumberFiles(const std::vector<std::string>& names, const RenumberSettings& settings,
                           const BatchTools& tools) {
-  const bool ignores_letter_case = !names.empty() && tools.entries.IgnoresLetterCase();
-  return Batch(names, TargetNames(names, settings), ignores_letter_case, tools).Run();
+  return RenameFiles(names, TargetNames(names, settings), tools);
 }
 
 std::optional<BatchCounts> FinishBatch(std::string_view journal, const BatchTools& tools) {

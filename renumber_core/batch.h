@@ -66,10 +66,14 @@ struct BatchCounts {
   bool interrupted = false;  // stopped early; the journal stays for the next run
 };
 
-// Gives file i of `names` (from 1) the number i and renames the files so, planned as a whole: a
-// file whose new name another listed file still holds waits for it, and a ring of such files is
-// opened through one temporary name. Writes one log line per file, in list order, then an empty
-// line and the summary.
+// Renames file i of `names` to `targets[i]`, planned as a whole: a file whose new name another
+// listed file still holds waits for it, and a ring of such files is opened through one temporary
+// name. Writes one log line per file, in list order, then an empty line and the summary. No two
+// targets may be one name in the directory.
+BatchCounts RenameFiles(const std::vector<std::string>& names, std::vector<std::string> targets,
+                        const BatchTools& tools);
+
+// Gives file i of `names` (from 1) the number i and renames the files so, as RenameFiles does.
 BatchCounts RenumberFiles(const std::vector<std::string>& names, const RenumberSettings& settings,
                           const BatchTools& tools);
 

@@ -46,6 +46,8 @@ extern const std::string_view kNothingToRenumber;
 std::string DoneSummary(std::size_t done);
 std::string FailedSummary(std::size_t failed);
 extern const std::string_view kInterruptedLine;
+// Heads the log of a batch that a run cut short left, finished before the batch asked for.
+extern const std::string_view kFinishingLine;
 
 // Receives the work log as the batch decides it: one call per listed file, in list order, then the
 // lines about the batch as a whole. A line is given once what it says is final.

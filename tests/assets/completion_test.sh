@@ -56,7 +56,7 @@ expect() {
   fi
 }
 
-all_options=(--prefix --zeros --only-ext --dry-run --null --help --version)
+all_options=(--prefix --zeros --only-ext --dry-run --null --undo --help --version)
 folders=(-odd "my photos" photos)
 
 # Options.
@@ -76,6 +76,12 @@ expect 'filorda-cli --only-ext '
 expect 'filorda-cli --only-ext='
 # An option that takes no value, given one anyway: nothing to offer.
 expect 'filorda-cli --dry-run='
+# The log of --undo: any file, after a blank or an equals sign; then the directory.
+expect 'filorda-cli --un' --undo
+expect 'filorda-cli --undo ' "${folders[@]}" photo.jpg plan.txt
+expect 'filorda-cli --undo pl' plan.txt
+expect 'filorda-cli --undo=pl' plan.txt
+expect 'filorda-cli --undo plan.txt ' "${folders[@]}"
 # The directory: folders only, never files.
 expect 'filorda-cli ' "${folders[@]}"
 expect 'filorda-cli ph' photos

@@ -353,12 +353,12 @@ TEST(FilordaCli, NullRecordsCarryTheNamesBytesUntouched) {
   dir.CreateFile("DATA9.txt", "nine");
   const CliRun dry = RunCli(dir.path(), {"--null", "--dry-run", "--only-ext", "txt", "."});
   ASSERT_EQ(dry.status, 0) << dry.err;
-  EXPECT_EQ(Fields(dry.out), (std::vector<std::string>{
-                                 odd, "renamed", "DATA1.txt", "", "",          //
-                                 "DATA1.txt", "renamed", "DATA2.txt", "", "",  //
-                                 "DATA9.txt", "renamed", "DATA3.txt", "", "",  //
-                                 "", "3 oprération(s) effectuée(s).",  // no file name is empty
-                             }));
+  EXPECT_EQ(Fields(dry.out),
+            (std::vector<std::string>{odd, "renamed", "DATA1.txt", "", "",          //
+                                      "DATA1.txt", "renamed", "DATA2.txt", "", "",  //
+                                      "DATA9.txt", "renamed", "DATA3.txt", "", "",  //
+                                      "", "3 oprération(s) effectuée(s)."}))
+      << "a line about the batch has no file name";
   const CliRun real = RunCli(dir.path(), {"--null", "--only-ext", "txt", "."});
   EXPECT_EQ(real.out, dry.out);
   EXPECT_EQ(dir.Snapshot().at("DATA1.txt"), "odd");
@@ -665,6 +665,294 @@ TEST(FilordaCliOnACard, AFileAnotherProgramCreatesMeanwhileIsNeverReplaced) {
   }
   EXPECT_EQ(contents["racer\n"], refused) << run.out;
   EXPECT_EQ(contents.size(), std::size_t{kFiles} + (refused > 0 ? 1 : 0));
+}
+
+// ---- The way back
+
+// Runs filorda-cli on `dir` with its log in `log_file`; the run.
+CliRun RunToLog(const TempDir& dir, std::vector<std::string> options, const std::string& log_file) {
+  options.push_back(dir.path());
+  return RunCli("/", options, "", ">" + Quote(log_file));
+}
+
+std::vector<std::string> UndoArgs(std::vector<std::string> options, const std::string& log_file,
+                                  const TempDir& dir) {
+  options.insert(options.end(), {"--undo", log_file, dir.path()});
+  return options;
+}
+
+// a.txt b.gif c.jpg DATA1.txt DATA2.txt, renumbered: chains, DATA1 and DATA2 moving on first.
+const Entries kChains = {
+    {"a.txt", "a"}, {"b.gif", "b"}, {"c.jpg", "c"}, {"DATA1.txt", "one"}, {"DATA2.txt", "two"}};
+const Entries kThree = {{"a.txt", "a"}, {"b.gif", "b"}, {"c.jpg", "c"}};
+const Entries kOdd = {{"$'odd\\n'", "dollar"},
+                      {"n\nl.txt", "newline"},
+                      {"x ==> y.txt", "arrow"},
+                      {"p : échec (q).txt", "failure words"}};
+
+TEST(FilordaCliUndo, PutsBackWhatARunRenamed) {
+  const struct {
+    const char* label;
+    Entries files;
+    std::vector<std::string> run_options;
+    std::vector<std::string> undo_options;
+    const char* meanwhile;  // what another program does in the directory between the two
+    int status;
+    const char* line;  // a line the undo's log holds
+    Entries changed;   // what differs from the directory before the run, at the end
+  } rows[] = {
+      {"plain log", kChains, {}, {}, "", 0, "DATA4.txt ==> DATA1.txt\n", {}},
+      {"NUL-ended log", kChains, {"--null"}, {}, "", 0, "DATA4.txt ==> DATA1.txt\n", {}},
+      {"NUL-ended log and undo", kChains, {"--null"}, {"--null"}, "", 0, "", {}},
+      {"names the plain log escapes or that hold its words", kOdd, {}, {}, "", 0, "", {}},
+      {"some renames failed",
+       {{"a.txt", "a"}, {"b.txt", "b"}, {".DATA1.txt", "hidden"}},
+       {"--prefix", ".DATA"},
+       {},
+       "",
+       0,
+       ".DATA2.txt ==> b.txt\n",
+       {}},
+      {"a new name renamed since",
+       kThree,
+       {},
+       {},
+       "mv DATA2.gif B.gif",
+       1,
+       "DATA2.gif ==> b.gif : échec (Fichier introuvable)\n",
+       {{"b.gif", ""}, {"B.gif", "b"}}},
+      {"an old name taken since",
+       kThree,
+       {},
+       {},
+       "echo new > a.txt",
+       1,
+       "DATA1.txt ==> a.txt : échec (Nom déjà existant)\n",
+       {{"a.txt", "new\n"}, {"DATA1.txt", "a"}}},
+      {"a file added since", kThree, {}, {}, "echo d > d.txt", 0, "", {{"d.txt", "d\n"}}},
+      {"a directory in a new name's place",
+       kThree,
+       {},
+       {},
+       "rm DATA2.gif && mkdir DATA2.gif",
+       1,
+       "DATA2.gif ==> b.gif : échec (Fichier introuvable)\n",
+       {{"b.gif", ""}, {"DATA2.gif", "<dir>"}}},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    TempDir logs;
+    for (const auto& [name, content] : row.files) dir.CreateFile(name, content);
+    const std::string log_file = logs.PathOf("batch.log");
+    const CliRun run = RunToLog(dir, row.run_options, log_file);
+    ASSERT_LE(run.status, 1) << row.label << ": " << run.err;
+    ASSERT_NE(dir.Snapshot(), row.files) << row.label;
+    if (*row.meanwhile != '\0') {
+      ASSERT_EQ(std::system(("cd " + Quote(dir.path()) + " && " + row.meanwhile).c_str()), 0);
+    }
+    std::vector<std::string> dry_options = row.undo_options;
+    dry_options.push_back("--dry-run");
+    const Entries unchanged = dir.Snapshot();
+    const CliRun dry = RunCli("/", UndoArgs(dry_options, log_file, dir));
+    EXPECT_EQ(dir.Snapshot(), unchanged) << row.label << ": a dry run renames nothing";
+    const CliRun undone = RunCli("/", UndoArgs(row.undo_options, log_file, dir));
+    EXPECT_EQ(undone.status, row.status) << row.label << ": " << undone.err << undone.out;
+    EXPECT_NE(undone.out.find(row.line), std::string::npos) << row.label << ": " << undone.out;
+    EXPECT_EQ(dry.out, undone.out) << row.label << ": the dry run foretells the undo";
+    EXPECT_EQ(dry.status, undone.status) << row.label;
+    Entries expected = row.files;
+    for (const auto& [name, content] : row.changed) {
+      if (content.empty()) {
+        expected.erase(name);
+      } else {
+        expected[name] = content;
+      }
+    }
+    EXPECT_EQ(dir.Snapshot(), expected) << row.label << "\n" << run.out << undone.out;
+    EXPECT_FALSE(HasJournal(dir)) << row.label;
+  }
+}
+
+TEST(FilordaCliUndo, RefusesWhatItCannotTrustAndRenamesNothing) {
+  TempDir dir;
+  for (const auto& [name, content] : kThree) dir.CreateFile(name, content);
+  TempDir logs;
+  const std::string log_file = logs.PathOf("batch.log");
+  ASSERT_EQ(RunToLog(dir, {}, log_file).status, 0);
+  TempDir elsewhere;
+  elsewhere.CreateFile("a.txt", "another a");
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(logs.PathOf(name), std::ios::binary) << text;
+    return logs.PathOf(name);
+  };
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    int status;
+    const char* err_has;
+  } rows[] = {
+      {"not a log",
+       {"--undo", write("notes", "buy milk\n"), dir.path()},
+       2,
+       "is not a work log of filorda-cli (line 1"},
+      {"a log cut short",
+       {"--undo", write("cut", "a.txt ==> DATA1.txt\n"), dir.path()},
+       2,
+       "before the summary"},
+      {"a log that cannot be read",
+       {"--undo", logs.PathOf("missing"), dir.path()},
+       2,
+       "missing: No such file or directory"},
+      {"a directory for a log", {"--undo", logs.path(), dir.path()}, 2, "Is a directory"},
+      {"the log of another directory",
+       {"--undo", log_file, elsewhere.path()},
+       3,
+       "the log of another directory?"},
+      {"a log of nothing done",
+       {"--undo",
+        write("kept", "DATA1.txt ==> Nom déjà existant\n\n0 oprération(s) effectuée(s).\n"),
+        dir.path()},
+       3,
+       "reports no rename done: nothing to undo"},
+      {"settings beside --undo",
+       {"--prefix", "x", "--undo", log_file, dir.path()},
+       2,
+       "do not go with it"},
+      {"no log", {dir.path(), "--undo"}, 2, "needs a value"},
+      {"no directory", {"--undo", log_file}, 2, "DIRECTORY is required"},
+  };
+  for (const auto& row : rows) {
+    const Entries before = dir.Snapshot();
+    const Entries elsewhere_before = elsewhere.Snapshot();
+    const CliRun run = RunCli("/", row.args);
+    EXPECT_EQ(run.status, row.status) << row.label << ": " << run.err;
+    EXPECT_NE(run.err.find(row.err_has), std::string::npos) << row.label << ": " << run.err;
+    EXPECT_EQ(run.out, "") << row.label;
+    EXPECT_EQ(dir.Snapshot(), before) << row.label;
+    EXPECT_EQ(elsewhere.Snapshot(), elsewhere_before) << row.label;
+  }
+  // "-" reads the log from standard input.
+  const CliRun piped =
+      RunCli("/", {"--undo", "-", dir.path()}, "", "<" + Quote(log_file) + " >/dev/null");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(dir.Snapshot(), kThree);
+}
+
+TEST(FilordaCliUndo, UndoingTwiceGivesBackTheRenumberedNames) {
+  TempDir dir;
+  for (const auto& [name, content] : kChains) dir.CreateFile(name, content);
+  TempDir logs;
+  ASSERT_EQ(RunToLog(dir, {"--zeros", "1"}, logs.PathOf("run.log")).status, 0);
+  const Entries renumbered = dir.Snapshot();
+  ASSERT_EQ(RunToLog(dir, {"--undo", logs.PathOf("run.log")}, logs.PathOf("undo.log")).status, 0);
+  EXPECT_EQ(dir.Snapshot(), kChains);
+  const CliRun again = RunCli("/", {"--undo", logs.PathOf("undo.log"), dir.path()});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(dir.Snapshot(), renumbered) << again.out;
+}
+
+// A run killed at its second rename is finished by the next, whose log has both batches: the undo
+// of that log puts back both.
+TEST(FilordaCliUndo, PutsBackBothBatchesOfARunThatFinishedOneFirst) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  for (const bool records : {false, true}) {
+    TempDir dir;
+    MakeMixedDirectory(dir);
+    const Entries before = dir.Snapshot();
+    RunCli(dir.path(), {"--only-ext", "txt", "."},
+           "strace -f -o /dev/null -e inject=renameat2:signal=SIGKILL:when=2");
+    ASSERT_TRUE(HasJournal(dir));
+    TempDir logs;
+    std::vector<std::string> options = {"--prefix", "Z"};
+    if (records) options.push_back("--null");
+    const CliRun finished = RunToLog(dir, options, logs.PathOf("batch.log"));
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    const CliRun undone = RunCli("/", {"--undo", logs.PathOf("batch.log"), dir.path()});
+    EXPECT_EQ(undone.status, 0) << undone.err << undone.out;
+    EXPECT_EQ(dir.Snapshot(), before) << undone.out;
+  }
+}
+
+// A run stopped by Ctrl-C keeps its journal; the undo of its log finishes that batch first, then
+// puts back all of it.
+TEST(FilordaCliUndo, PutsBackAllOfARunStoppedBeforeItsEnd) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  for (const bool dry_run : {true, false}) {
+    TempDir dir;
+    MakeMixedDirectory(dir);
+    const Entries before = dir.Snapshot();
+    TempDir logs;
+    const std::string log_file = logs.PathOf("batch.log");
+    const CliRun stopped =
+        RunCli(dir.path(), {"."}, "strace -f -o /dev/null -e inject=renameat2:signal=SIGINT:when=2",
+               ">" + Quote(log_file));
+    ASSERT_EQ(stopped.status, 130);
+    ASSERT_TRUE(HasJournal(dir));
+    const Entries cut = dir.Snapshot();
+    std::vector<std::string> args = {"--undo", log_file, "."};
+    if (dry_run) args.push_back("--dry-run");
+    const CliRun undone = RunCli(dir.path(), args);
+    EXPECT_EQ(undone.status, 0) << undone.err << undone.out;
+    EXPECT_TRUE(undone.out.starts_with("Lot interrompu, terminé d'abord :\n")) << undone.out;
+    EXPECT_EQ(dir.Snapshot(), dry_run ? cut : before) << undone.out;
+  }
+}
+
+// An undo killed at any of its renames, then the same undo again, ends as the undo would have.
+TEST(FilordaCliUndo, AnUndoKilledAtAnyStepIsFinishedByTheNext) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  TempDir logs;
+  const std::string log_file = logs.PathOf("batch.log");
+  {
+    TempDir reference;
+    MakeMixedDirectory(reference);
+    ASSERT_EQ(RunToLog(reference, {}, log_file).status, 0);
+  }
+  const struct {
+    const char* call;
+    int count;
+  } steps[] = {{"write", 1}, {"fsync", 4}, {"renameat2", 5}, {"unlinkat", 1}};
+  for (const auto& step : steps) {
+    for (int when = 1; when <= step.count; ++when) {
+      const std::string label = std::string(step.call) + " #" + std::to_string(when);
+      TempDir dir;
+      MakeMixedDirectory(dir);
+      const Entries before = dir.Snapshot();
+      ASSERT_EQ(RunCli(dir.path(), {"."}).status, 0);
+      const CliRun killed = RunCli(dir.path(), {"--undo", log_file, "."},
+                                   "strace -f -o /dev/null -e inject=" + std::string(step.call) +
+                                       ":signal=SIGKILL:when=" + std::to_string(when));
+      EXPECT_EQ(killed.status, 128 + 9) << label << ": the kill did not happen";
+      const CliRun again = RunCli(dir.path(), {"--undo", log_file, "."});
+      // Killed once its journal went, the undo was done: the next finds nothing left to do.
+      if (again.status == 3) {
+        EXPECT_NE(again.err.find("already undone, nothing was renamed"), std::string::npos)
+            << label << ": " << again.err;
+      } else {
+        EXPECT_EQ(again.status, 0) << label << ": " << again.err << again.out;
+      }
+      EXPECT_EQ(dir.Snapshot(), before) << label << "\n" << again.out;
+      EXPECT_FALSE(HasJournal(dir)) << label;
+    }
+  }
+}
+
+// On a camera card a change of letter case is one name: the undo puts the old spelling back.
+TEST(FilordaCliOnACard, AnUndoPutsBackTheOldSpellings) {
+  ExfatCard card;
+  if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
+  const std::string dir = card.path() + "/undo";
+  std::filesystem::create_directory(dir);
+  const Entries files = {
+      {"data1.txt", "one"}, {"Data2.TXT", "two"}, {"IMG_0001.JPG", "img"}, {"x", "x"}};
+  for (const auto& [name, content] : files) std::ofstream(dir + "/" + name) << content;
+  TempDir logs;
+  const std::string log_file = logs.PathOf("batch.log");
+  ASSERT_EQ(RunCli(dir, {"."}, "", ">" + Quote(log_file)).status, 0);
+  ASSERT_NE(SnapshotOf(dir), files);
+  const CliRun undone = RunCli(dir, {"--undo", log_file, "."});
+  EXPECT_EQ(undone.status, 0) << undone.err << undone.out;
+  EXPECT_EQ(SnapshotOf(dir), files) << undone.out;
 }
 
 }  // namespace

@@ -1,0 +1,391 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "renumber_core/undo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <random>
+#include <set>
+
+#include "renumber_core/shell_quoted.h"
+
+namespace renumber {
+
+void PrintTo(const Reversal& reversal, std::ostream* out) {
+  *out << "{" << reversal.from << " -> " << reversal.to
+       << (reversal.refused.empty() ? "" : ", refused: " + reversal.refused) << "}";
+}
+
+namespace {
+
+using namespace std::string_literals;
+
+// A directory in memory that never replaces; folding letter case, a memory card, where an entry
+// keeps the spelling it was given.
+class MemoryDirectory final : public EntryRenamer {
+ public:
+  MemoryDirectory(const std::map<std::string, std::string>& files, bool folds_case)
+      : folds_case_(folds_case) {
+    for (const auto& [name, content] : files) files_[Key(name)] = {name, content};
+  }
+  RenameResult RenameEntry(const std::string& from, const std::string& to) override {
+    if (!files_.contains(Key(from))) return {RenameStatus::Failed, std::string(kFileGone)};
+    if (Key(from) != Key(to) && files_.contains(Key(to))) {
+      return {RenameStatus::TargetExists, std::string(kNameTaken)};
+    }
+    auto node = files_.extract(Key(from));
+    node.key() = Key(to);
+    node.mapped().first = to;
+    files_.insert(std::move(node));
+    return {};
+  }
+  bool HasEntry(const std::string& name) override { return files_.contains(Key(name)); }
+  bool IgnoresLetterCase() override { return folds_case_; }
+  std::string CaseFolded(std::string_view name) const override {
+    std::string folded(name);
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded;
+  }
+  // Every entry as its spelling -> content.
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& [key, entry] : files_) entries[entry.first] = entry.second;
+    return entries;
+  }
+
+ private:
+  std::string Key(const std::string& name) const { return folds_case_ ? CaseFolded(name) : name; }
+  const bool folds_case_;
+  std::map<std::string, std::pair<std::string, std::string>> files_;
+};
+
+class NoJournal final : public BatchJournal {
+ public:
+  std::optional<std::string> Keep(const std::function<std::string()>&) override { return {}; }
+  std::optional<std::string> Add(std::string_view) override { return {}; }
+  void Discard() override {}
+};
+
+// The plain log as text, names as their bytes.
+class PlainText final : public WorkLogWriter {
+ public:
+  void File(const FileLine& line) override { text += LineText(line) + "\n"; }
+  void Text(std::string_view line) override { (text += line) += "\n"; }
+  std::string text;
+};
+
+// The log in NUL-ended records: five fields per file, an empty field and the line for the rest.
+class NulRecords final : public WorkLogWriter {
+ public:
+  void File(const FileLine& line) override {
+    static constexpr std::string_view kWords[] = {"kept", "renamed", "failed"};
+    for (std::string_view field : {line.old_name, kWords[static_cast<int>(line.outcome)],
+                                   line.new_name, line.reason, line.now_named}) {
+      (text += field) += '\0';
+    }
+  }
+  void Text(std::string_view line) override {
+    if (line.empty()) return;
+    text += '\0';
+    (text += line) += '\0';
+  }
+  std::string text;
+};
+
+// Reads the log and undoes it in `dir`; the undo's own plain log.
+std::string Undo(const std::string& log_text, MemoryDirectory& dir) {
+  const LogReading reading = ReadWorkLog(log_text);
+  EXPECT_TRUE(reading.log) << reading.error;
+  if (!reading.log) return {};
+  const auto exists = [&dir](const std::string& name) { return dir.HasEntry(name); };
+  const UndoPlan plan = PlanUndo(Reversals(*reading.log, exists), dir);
+  NoJournal journal;
+  PlainText log;
+  UndoLogWriter undo_log(plan, log);
+  RenameFiles(plan.names, plan.targets, {dir, journal, undo_log});
+  return log.text;
+}
+
+TEST(ReadShellQuoted, ReadsTheFormAsBashDoes) {
+  const struct {
+    const char* label;
+    std::string text;
+    std::optional<std::string> name;
+  } rows[] = {
+      {"newline, tab, return", "$'a\\nb\\tc\\rd'", "a\nb\tc\rd"},
+      {"quote and backslash", "$'it\\'s\\\\'", "it's\\"},
+      {"octal, one to three digits", "$'\\033[\\1x\\1011'", "\x1b[\x01xA1"},
+      {"hex, one or two digits", "$'\\x1b\\x7g'", "\x1b\x07g"},
+      {"a raw byte", "$'\\377'", "\xff"},
+      {"four hex digits as UTF-8", "$'\\u202e\\u00e9'", "\xe2\x80\xae\xc3\xa9"},
+      {"eight hex digits as UTF-8", "$'\\U0001F600'", "\xf0\x9f\x98\x80"},
+      {"line separator", "$'\\u2028'", "\xe2\x80\xa8"},
+      {"escape letters", "$'\\e\\E\\a\\b\\f\\v\\\"\\?'", "\x1b\x1b\a\b\f\v\"?"},
+      {"control letters", "$'\\cA\\c?'", "\x01\x7f"},
+      {"an unknown escape stays", "$'\\q\\x'", "\\q\\x"},
+      {"bytes that are not UTF-8 as they are", "$'\xe9\\n'", "\xe9\n"},
+      {"a NUL by octal", "$'a\\0b'", std::nullopt},
+      {"a NUL by hex", "$'a\\x00'", std::nullopt},
+      {"a surrogate", "$'\\ud800'", std::nullopt},
+      {"past the last code point", "$'\\U00110000'", std::nullopt},
+      {"no closing quote", "$'abc", std::nullopt},
+      {"text after the quote", "$'a'b", std::nullopt},
+      {"a backslash at the end", "$'a\\", std::nullopt},
+      {"not the form", "'a'", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ReadShellQuoted(row.text), row.name) << row.label;
+  }
+}
+
+TEST(ReadWorkLog, RefusesWhatThisProgramNeverWrites) {
+  const std::string done = "\n1 oprération(s) effectuée(s).\n";
+  const struct {
+    const char* label;
+    std::string text;
+    const char* error_has;
+  } rows[] = {
+      {"a shell script", "#!/bin/sh\nrm -rf /\n", "line 1"},
+      {"no summary", "a.txt ==> DATA1.txt\n", "before the summary"},
+      {"cut in a line", "a.txt ==> DATA1.txt\n\n1 oprération(s) effectuée(s).", "middle of a line"},
+      {"a count that does not match", "a.txt ==> DATA1.txt\n\n2 oprération(s) effectuée(s).\n",
+       "does not count"},
+      {"failures not counted", "a.txt ==> DATA1.txt" + done + "1 échec(s).\n", "does not count"},
+      {"a name with a slash", "../a.txt ==> DATA1.txt" + done, "line 1"},
+      {"a raw control character", "a\x1b.txt ==> DATA1.txt" + done, "line 1"},
+      {"a broken escaped name", "$'a.txt ==> DATA1.txt" + done, "line 1"},
+      {"a line after the end", "a.txt ==> DATA1.txt" + done + "\nb ==> c\n", "after the end"},
+      {"three batches",
+       "Lot interrompu, terminé d'abord :\na ==> b" + done + "c ==> d" + done + "e ==> f" + done,
+       "after the end"},
+      {"a record of four fields", "a\0renamed\0b\0\0"s, "record 1"},
+      {"an unknown outcome", "a\0moved\0b\0\0\0"s, "record 1"},
+      {"a failure without its reason", "a\0failed\0b\0\0\0"s, "record 1"},
+      {"a batch line that is not one", "\0hello\0"s, "record 1"},
+      {"records cut short", "a\0renamed\0b"s, "middle of a record"},
+  };
+  for (const auto& row : rows) {
+    const LogReading reading = ReadWorkLog(row.text);
+    EXPECT_FALSE(reading.log) << row.label;
+    EXPECT_NE(reading.error.find(row.error_has), std::string::npos)
+        << row.label << ": " << reading.error;
+  }
+  EXPECT_TRUE(ReadWorkLog("").log) << "a run that listed nothing writes nothing";
+}
+
+TEST(Reversals, PutBackWhatTheLogReportsDone) {
+  using R = std::vector<Reversal>;
+  const std::string done2 = "\n2 oprération(s) effectuée(s).\n";
+  const struct {
+    const char* label;
+    std::string log;
+    std::set<std::string> existing;
+    R reversals;
+  } rows[] = {
+      {"renamed, kept and failed",
+       "a.txt ==> DATA1.txt\nDATA2.txt ==> Nom déjà existant\nb.gif ==> DATA2.gif\n"
+       "c ==> DATA3 : échec (Accès au fichier refusé)\n\n2 oprération(s) effectuée(s).\n"
+       "1 échec(s).\n",
+       {},
+       R{{"DATA1.txt", "a.txt", ""}, {"DATA2.gif", "b.gif", ""}}},
+      {"a ring that could not close, left at its temporary name",
+       "DATA2 ==> DATA1 : échec (Erreur E/S 5), maintenant DATA2.filorda-tmp\n"
+       "DATA1 ==> DATA2\n\n1 oprération(s) effectuée(s).\n1 échec(s).\n",
+       {},
+       R{{"DATA2.filorda-tmp", "DATA2", ""}, {"DATA2", "DATA1", ""}}},
+      {"escaped names",
+       "$'a\\nb' ==> DATA1\n$'\\'$\\'' ==> DATA2" + done2,
+       {},
+       R{{"DATA1", "a\nb", ""}, {"DATA2", "'$'", ""}}},
+      {"an arrow in a name, told by the name there",
+       "x ==> y ==> DATA1\n\n1 oprération(s) effectuée(s).\n",
+       {"DATA1"},
+       R{{"DATA1", "x ==> y", ""}}},
+      {"an arrow in a name, both readings there",
+       "x ==> y ==> DATA1\n\n1 oprération(s) effectuée(s).\n",
+       {"DATA1", "y ==> DATA1"},
+       R{{"y ==> DATA1", "x", std::string(kAmbiguousLine)}}},
+      {"a failure's words in a new name that is there",
+       "a ==> b : échec (c)\n\n1 oprération(s) effectuée(s).\n",
+       {"b : échec (c)"},
+       R{{"b : échec (c)", "a", ""}}},
+      {"a failure's words in a new name that is not there",
+       "a ==> b : échec (c)\n\n0 oprération(s) effectuée(s).\n1 échec(s).\n",
+       {},
+       R{}},
+      {"a batch finished first, then renumbered again",
+       "Lot interrompu, terminé d'abord :\na ==> DATA1\nb ==> DATA2\n" + done2 + "\n" +
+           "c ==> DATA1\nDATA1 ==> DATA2\nDATA2 ==> DATA3" + "\n\n3 oprération(s) effectuée(s).\n",
+       {},
+       R{{"DATA1", "c", ""}, {"DATA2", "a", ""}, {"DATA3", "b", ""}}},
+      {"the second batch keeps what the first renamed",
+       "Lot interrompu, terminé d'abord :\na ==> X1\n\n1 oprération(s) effectuée(s).\n\n"
+       "X1 ==> Nom déjà existant\n\n0 oprération(s) effectuée(s).\n",
+       {},
+       R{{"X1", "a", ""}}},
+      {"the second batch puts a name back as it was",
+       "Lot interrompu, terminé d'abord :\nDATA1 ==> X1\n\n1 oprération(s) effectuée(s).\n\n"
+       "X1 ==> DATA1\n\n1 oprération(s) effectuée(s).\n",
+       {},
+       R{}},
+      {"records",
+       "a\nb\0renamed\0DATA1\0\0\0x\0kept\0x\0\0\0\0001 oprération(s) effectuée(s).\0"s,
+       {},
+       R{{"DATA1", "a\nb", ""}}},
+  };
+  for (const auto& row : rows) {
+    const LogReading reading = ReadWorkLog(row.log);
+    ASSERT_TRUE(reading.log) << row.label << ": " << reading.error;
+    const auto exists = [&](const std::string& name) { return row.existing.contains(name); };
+    EXPECT_EQ(Reversals(*reading.log, exists), row.reversals) << row.label;
+  }
+}
+
+TEST(PlanUndo, LeavesAloneWhatChangedAndWhatTheLogNamesTwice) {
+  MemoryDirectory dir({{"DATA1", "a"}, {"DATA2", "b"}, {"b", "a new b"}, {"DATA4", "d"}}, false);
+  const std::vector<Reversal> reversals = {
+      {"DATA1", "a", ""}, {"DATA2", "b", ""},
+      {"DATA3", "c", ""}, {"DATA4", "d", std::string(kAmbiguousLine)},
+      {"DATA5", "e", ""}, {"DATA6", "e", ""}};
+  const UndoPlan plan = PlanUndo(reversals, dir);
+  EXPECT_EQ(plan.names, (std::vector<std::string>{"DATA1", "DATA2"}));
+  EXPECT_EQ(plan.targets, (std::vector<std::string>{"a", "b"}));
+  std::vector<std::string> reasons;
+  for (const LeftAlone& left : plan.left_alone) reasons.push_back(left.reason);
+  EXPECT_EQ(reasons,
+            (std::vector<std::string>{std::string(kFileGone), std::string(kAmbiguousLine),
+                                      std::string(kNamedTwice), std::string(kNamedTwice)}));
+  NoJournal journal;
+  PlainText log;
+  UndoLogWriter undo_log(plan, log);
+  const BatchCounts counts = RenameFiles(plan.names, plan.targets, {dir, journal, undo_log});
+  EXPECT_EQ(counts.failed, 1u);
+  EXPECT_EQ(log.text,
+            "DATA1 ==> a\nDATA2 ==> b : échec (Nom déjà existant)\n"
+            "DATA3 ==> c : échec (Fichier introuvable)\nDATA4 ==> d : échec (Ligne ambiguë)\n"
+            "DATA5 ==> e : échec (Nom donné deux fois)\nDATA6 ==> e : échec (Nom donné deux fois)\n"
+            "\n1 oprération(s) effectuée(s).\n5 échec(s).\n");
+  EXPECT_EQ(dir.files(), (std::map<std::string, std::string>{
+                             {"a", "a"}, {"DATA2", "b"}, {"b", "a new b"}, {"DATA4", "d"}}));
+}
+
+TEST(LooksUndone, OnlyWhereTheDirectoryShowsIt) {
+  const std::vector<Reversal> chain = {{"D1", "a", ""}, {"D2", "D1", ""}};
+  const std::vector<Reversal> ring = {{"D1", "D2", ""}, {"D2", "D1", ""}};
+  const struct {
+    const char* label;
+    std::vector<Reversal> reversals;
+    std::map<std::string, std::string> files;
+    bool folds_case;
+    bool undone;
+  } rows[] = {
+      {"a chain put back", chain, {{"a", ""}, {"D1", ""}}, false, true},
+      {"a chain not begun", chain, {{"D1", ""}, {"D2", ""}}, false, false},
+      {"a chain's first name back, another file in the second",
+       chain,
+       {{"a", ""}, {"D1", ""}, {"D2", ""}},
+       false,
+       false},
+      {"a ring shows nothing", ring, {{"D1", ""}, {"D2", ""}}, false, false},
+      {"a spelling put back on a card", {{"DATA1", "data1", ""}}, {{"data1", ""}}, true, false},
+      {"a name put back on a card", {{"DATA1", "x", ""}}, {{"X", ""}}, true, true},
+  };
+  for (const auto& row : rows) {
+    MemoryDirectory dir(row.files, row.folds_case);
+    EXPECT_EQ(LooksUndone(row.reversals, dir), row.undone) << row.label;
+  }
+}
+
+TEST(IsCutShortBatchOf, KnowsTheLogsOwnBatchLeftInTheJournal) {
+  journal::Plan plan;
+  plan.names = {"a", "b", "DATA1"};
+  plan.targets = {"DATA1", "DATA2", "DATA3"};
+  const std::string stopped =
+      "Interrompu : la prochaine exécution dans ce répertoire "
+      "terminera ce lot.\n";
+  const struct {
+    const char* label;
+    std::string log;
+    bool cut_short;
+  } rows[] = {
+      {"its lines so far, stopped", "b ==> DATA2\n\n1 oprération(s) effectuée(s).\n" + stopped,
+       true},
+      {"stopped before any line", "\n0 oprération(s) effectuée(s).\n" + stopped, true},
+      {"not stopped", "b ==> DATA2\n\n1 oprération(s) effectuée(s).\n", false},
+      {"a line the plan does not hold", "b ==> DATA9\n\n1 oprération(s) effectuée(s).\n" + stopped,
+       false},
+  };
+  for (const auto& row : rows) {
+    const LogReading reading = ReadWorkLog(row.log);
+    ASSERT_TRUE(reading.log) << row.label << ": " << reading.error;
+    EXPECT_EQ(IsCutShortBatchOf(plan, *reading.log), row.cut_short) << row.label;
+  }
+}
+
+TEST(ReversalsBesides, TellsThisUndoCutShortFromAnotherBatch) {
+  const std::vector<Reversal> reversals = {{"D1", "a", ""}, {"D2", "b", ""}, {"D3", "c", ""}};
+  journal::Plan ours;
+  ours.names = {"D1", "D2"};
+  ours.targets = {"a", "b"};
+  EXPECT_EQ(ReversalsBesides(ours, reversals), (std::vector<Reversal>{{"D3", "c", ""}}));
+  journal::Plan other;
+  other.names = {"a", "D2"};
+  other.targets = {"D1", "b"};
+  EXPECT_EQ(ReversalsBesides(other, reversals), std::nullopt);
+}
+
+// Random directories of numbered names (chains and rings once renumbered), some spelt only in
+// another letter case than the new names: a run then its undo gives every file back its name.
+TEST(Undo, GivesBackTheDirectoryARunChanged) {
+  std::mt19937 random(20);
+  for (int round = 0; round < 300; ++round) {
+    const bool folds_case = round % 2 == 1;
+    const bool records = round % 3 == 0;
+    std::map<std::string, std::string> files;
+    std::set<std::string> keys;
+    const int count = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) {
+      static const char* kStems[] = {"DATA", "data", "img", "x ==> DATA", "a\nb"};
+      const char* stem = kStems[random() % (records ? 5 : 4)];
+      const char* ext = random() % 2 ? ".txt" : ".TXT";
+      std::string name = stem + std::to_string(1 + random() % 15) + ext;
+      std::string key = name;
+      if (folds_case) {
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+      if (keys.insert(key).second) files[name] = "content " + std::to_string(i);
+    }
+    std::vector<std::string> names;
+    for (const auto& [name, content] : files) names.push_back(name);
+    std::shuffle(names.begin(), names.end(), random);
+    MemoryDirectory dir(files, folds_case);
+    NoJournal journal;
+    PlainText plain;
+    NulRecords nul;
+    RenumberSettings settings;
+    WorkLogWriter& log = records ? static_cast<WorkLogWriter&>(nul) : plain;
+    RenumberFiles(names, settings, {dir, journal, log});
+    const std::string undo_log = Undo(records ? nul.text : plain.text, dir);
+    EXPECT_EQ(dir.files(), files) << "round " << round << "\n" << plain.text << undo_log;
+  }
+}
+
+TEST(Undo, TwiceGivesBackTheRenumberedNames) {
+  MemoryDirectory dir({{"DATA2", "two"}, {"DATA1", "one"}, {"c", "c"}}, false);
+  NoJournal journal;
+  PlainText run;
+  RenumberFiles({"c", "DATA1", "DATA2"}, RenumberSettings{}, {dir, journal, run});
+  const auto renumbered = dir.files();
+  const std::string undone = Undo(run.text, dir);
+  EXPECT_NE(dir.files(), renumbered);
+  Undo(undone, dir);
+  EXPECT_EQ(dir.files(), renumbered) << run.text << undone;
+}
+
+}  // namespace
+}  // namespace renumber
