@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "platform/ui/display_name.h"
 #include "platform/ui/fs_controls.h"
@@ -28,6 +29,10 @@ namespace {
 
 // Between a label's text and the next control.
 constexpr int kLabelGap = 8;
+
+// A batch never starts from a list that is not wholly read: it would miss files.
+constexpr char kStillReading[] =
+    "Patience : la liste des fichiers est en cours de lecture. Réessayez dans un instant.";
 
 std::string ToBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
@@ -72,6 +77,10 @@ void TForm1::CreateDirectoryControls() {
   FileListBox1->SetItemHeight(16);
   DriveComboBox1->SetDirList(DirectoryListBox1);
   DirectoryListBox1->SetFileList(FileListBox1);
+  FileListBox1->OnLeftBatch = [this](const std::string& directory) {
+    // At start-up the work window does not exist yet: it takes the batch once the loop runs.
+    QTimer::singleShot(0, this, [directory] { Form2->FinishLeftBatch(directory); });
+  };
 }
 
 void TForm1::CreateSettingControls() {
@@ -87,6 +96,9 @@ void TForm1::CreateSettingControls() {
   Filtre = Place(new QRadioButton(this), "Filtre", 12, 272, 217, 13);
   Extension = Place(new QLineEdit(QStringLiteral("Dat"), this), "Extension", 240, 268, 137, 21);
   Extension->setEnabled(false);
+  // A screen reader names each edit after the label before it.
+  Label3->setBuddy(Prefix);
+  Label4->setBuddy(nb_zero);
 }
 
 void TForm1::CreateExampleControls() {
@@ -182,6 +194,10 @@ void TForm1::ModeClick() {
 
 void TForm1::BitBtn1Click() {
   Form3->Timer2.SetEnabled(false);
+  if (FileListBox1->Reading() || DirectoryListBox1->Entering()) {
+    platform::ui::ShowBox(this, platform::ui::BoxKind::Notice, QString::fromUtf8(kStillReading));
+    return;
+  }
   if (FileListBox1->Count() == 0) {
     platform::ui::ShowBox(this, platform::ui::BoxKind::Error,
                           QString::fromUtf8(renumber::kNothingToRenumber));
