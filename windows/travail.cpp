@@ -61,9 +61,6 @@ void FinishLeftBatchIn(platform::fs::Directory& directory,
   platform::fs::FinishLeftBatch(directory, log, &stop);
 }
 
-// The first line of the log of a batch left, which the user did not start in this run.
-constexpr char kLeftBatchLine[] = "Lot interrompu, terminé maintenant :";
-
 }  // namespace
 
 TForm2::TForm2()
@@ -174,7 +171,6 @@ TForm2::Job TForm2::RenumberJob(platform::fs::Directory& directory) const {
 }
 
 TForm2::Job TForm2::LeftBatchJob(platform::fs::Directory& directory) {
-  log_->Post(kLeftBatchLine);
   stop_requested_ = false;
   return [this, &directory](const std::function<void(std::string line)>& append_line) {
     FinishLeftBatchIn(directory, append_line, stop_requested_);

@@ -80,7 +80,13 @@ void FileListBox::Read(bool keep_names) {
   ShowReadingState();
 }
 
+void FileListBox::SetLeftBatchHandler(LeftBatchHandler handler) {
+  left_batch_handler_ = std::move(handler);
+  if (left_batch_handler_ && left_batch_found_) left_batch_handler_(*left_batch_found_);
+}
+
 void FileListBox::Show(std::vector<std::string> names) {
+  left_batch_found_.reset();
   model_->SetNames(std::move(names));
   ++readings_done_;
   ShowReadingState();
@@ -90,7 +96,8 @@ void FileListBox::Show(std::vector<std::string> names) {
 // shows the names it gave.
 void FileListBox::FoundLeftBatch(const std::string& directory) {
   Show({});
-  if (OnLeftBatch) OnLeftBatch(directory);
+  left_batch_found_ = directory;
+  if (left_batch_handler_) left_batch_handler_(directory);
 }
 
 void FileListBox::ShowReadingState() {

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,11 @@ class FileListBox final : public QListView {
   int ReadingsDone() const { return readings_done_; }
 
   // A batch that a run cut short left in the directory: the list shows nothing of the directory
-  // and hands it here, once per reading that finds it, so that the window can finish the batch
-  // first. Without it the list only shows nothing.
-  std::function<void(const std::string& directory)> OnLeftBatch;
+  // and hands it to the handler, once per reading that finds it, so that the window can finish the
+  // batch first; a handler set after such a reading gets it at once. Without a handler the list
+  // only shows nothing.
+  using LeftBatchHandler = std::function<void(const std::string& directory)>;
+  void SetLeftBatchHandler(LeftBatchHandler handler);
 
   void SetItemHeight(int height);
 
@@ -79,6 +82,9 @@ class FileListBox final : public QListView {
   // A change on disk seen while the list was hidden: read once it shows again.
   bool changed_while_hidden_ = false;
   int readings_done_ = 0;
+  LeftBatchHandler left_batch_handler_;
+  // The directory of the last reading, when it found a batch left.
+  std::optional<std::string> left_batch_found_;
   BackgroundRead read_{this};
 };
 

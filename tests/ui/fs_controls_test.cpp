@@ -140,18 +140,20 @@ TEST_F(FileListBoxTest, ABatchLeftUnfinishedIsHandedOnAndNothingIsListed) {
   std::ofstream(directory_.PathOf(".filorda-journal")) << plan;
   const auto before = directory_.Snapshot();
   Names handed;
-  list_.OnLeftBatch = [&](const std::string& directory) { handed.push_back(directory); };
   MessageBoxRecorder boxes;
   list_.Update();
   EXPECT_EQ(list_.Count(), 0u);
-  EXPECT_EQ(handed, Names{directory_.path()});
+  list_.SetLeftBatchHandler([&](const std::string& directory) { handed.push_back(directory); });
+  EXPECT_EQ(handed, Names{directory_.path()}) << "a handler set after the reading gets it too";
+  list_.Update();
+  EXPECT_EQ(handed, (Names{directory_.path(), directory_.path()}));
   EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_EQ(directory_.Snapshot(), before);
 
   std::filesystem::remove(directory_.PathOf(".filorda-journal"));
   list_.Update();
   EXPECT_EQ(list_.Items(), (Names{"A.txt", "b.txt", "c.DAT"}));
-  EXPECT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed.size(), 2u);
 }
 
 TEST_F(FileListBoxTest, ItemsHaveTheHeightSet) {

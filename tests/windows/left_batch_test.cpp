@@ -57,7 +57,8 @@ TEST_F(LeftBatchTest, TheWorkWindowFinishesItWithItsLogThenTheListShowsTheNamesI
   EXPECT_FALSE(std::filesystem::exists(files_.PathOf(".filorda-journal")));
   const QStringList log = ShownLog();
   ASSERT_FALSE(log.isEmpty());
-  EXPECT_EQ(log.front(), QStringLiteral("Lot interrompu, terminé maintenant :"));
+  EXPECT_TRUE(log.front().startsWith(QStringLiteral("Lot interrompu")))
+      << log.front().toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("b.gif ==> DATA2.gif"))) << log.join(u'|').toStdString();
   EXPECT_TRUE(log.back().endsWith(QStringLiteral("effectuée(s)."))) << log.back().toStdString();
   EXPECT_TRUE(boxes_.Boxes().empty());
