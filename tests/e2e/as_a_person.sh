@@ -628,7 +628,8 @@ slow_listing_scenario() {
       wait_gone "Information"
     fi
   done
-  wait_window "Travail" >/dev/null || exit 1
+  local travail
+  travail=$(wait_window "Travail") || exit 1
   for tries in $(seq 600); do
     [ -z "$(find "$work/Photos" -name 'photo-*' | head -n 1)" ] && break
     sleep 0.1
@@ -636,6 +637,10 @@ slow_listing_scenario() {
   [ -z "$(find "$work/Photos" -name 'photo-*' | head -n 1)" ] ||
     fail "$(find "$work/Photos" -name 'photo-*' | wc -l) files kept their names"
   expect_files DATA1.jpg DATA12000.jpg
+  echo "read and renamed 12,000 files in $((SECONDS - started)) s"
+  xdotool windowfocus --sync "$travail"
+  xdotool key --clearmodifiers alt+q
+  expect_exit_code_zero "\"&Quitter\"" 600
 }
 
 # While the main window shows the directory, files come and go: the list follows, so that the
