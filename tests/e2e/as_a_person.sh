@@ -59,14 +59,26 @@ bus_pid=
 manager_pid=
 program_pid=
 other_pid=
+# A process that does not end when asked (a tracer in the middle of a delayed system call) is
+# killed after two seconds.
+stop_process() {
+  kill "$1" 2>/dev/null || return 0
+  (sleep 2 && kill -KILL "$1") 2>/dev/null &
+  local killer=$!
+  wait "$1" 2>/dev/null
+  kill "$killer" 2>/dev/null
+  wait "$killer" 2>/dev/null
+}
 cleanup() {
   local pid
   for pid in "$program_pid" "$other_pid" "$manager_pid" "$bus_pid" "$server_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    [ -n "$pid" ] && stop_process "$pid"
   done
   [ -n "${KEEP_WORK:-}" ] && echo "work dir kept: $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
+# A test runner that gives up on the scenario stops it with a signal: clean up then too.
+trap "exit 143" TERM INT
 
 # The server picks a free display itself, so that scenarios running side by side never share one.
 # It does not reset when its last client goes (xdpyinfo below): a reset refuses the program that
