@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
   if (const auto directory = DirectoryArgument(app.UserArguments())) {
     platform::ui::SetStartDirectory(*directory);
   }
+  // The title is also the window class (WM_CLASS) that the desktop entry's StartupWMClass names;
+  // on Wayland the entry's own name says which windows are the program's.
   app.SetTitle(QStringLiteral("Filorda V" FILORDA_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral("filorda"));
   QApplication::setWindowIcon(ProgramIcon());
   app.CreateForm(Form3);
   app.CreateForm(Form1);

@@ -11,7 +11,7 @@
 #include "windows/main_window.h"
 #include "windows/travail.h"
 
-const std::array<CaptionEntry, 11> CaptionTable{{
+const std::array<CaptionEntry, 19> CaptionTable{{
     {CaptionWindow::Main, "Label1", "text", "Répertoire :", "Directory :"},
     {CaptionWindow::Main, "Label3", "text", "Préfix :", "Prefix :"},
     {CaptionWindow::Main, "Label4", "text", "Nombre de zéro visible :", "Number of zero visible :"},
@@ -25,6 +25,16 @@ const std::array<CaptionEntry, 11> CaptionTable{{
     {CaptionWindow::Work, "Label1", "text", "Répertoire :", "Directory :"},
     {CaptionWindow::Work, "BitBtn1", "text", "&Recommencer", "&Restart"},
     {CaptionWindow::Work, "BitBtn2", "text", "&Quitter", "&Exit"},
+    // What a screen reader calls the controls that show no caption of their own.
+    {CaptionWindow::Main, "DriveComboBox1", "accessibleName", "Lecteurs", "Drives"},
+    {CaptionWindow::Main, "DirectoryListBox1", "accessibleName", "Répertoires", "Directories"},
+    {CaptionWindow::Main, "FileListBox1", "accessibleName", "Fichiers", "Files"},
+    {CaptionWindow::Main, "nb_zero", "accessibleName",
+     "Nombre de zéro visible :", "Number of zero visible :"},
+    {CaptionWindow::Main, "Extension", "accessibleName", "Extension", "Extension"},
+    {CaptionWindow::Main, "BitBtn3", "accessibleName", "Show in English", "Voir en français"},
+    {CaptionWindow::Main, "BitBtn2", "accessibleName", "Exit", "Exit"},
+    {CaptionWindow::Work, "Controle", "accessibleName", "Opérations", "Operations"},
 }};
 
 bool StartInEnglish = false;

@@ -17,7 +17,7 @@ enum class CaptionWindow { Main, Work };
 enum class CaptionLanguage { French, English };
 
 // One translated text: the control (by object name) in its window, the property that shows the
-// text ("text", "title" or "toolTip"), and the text in both languages.
+// text ("text", "title", "toolTip" or "accessibleName"), and the text in both languages.
 struct CaptionEntry {
   CaptionWindow window;
   const char* control;
@@ -27,7 +27,7 @@ struct CaptionEntry {
 };
 
 // Every text that follows the language switch. The French column is also the design caption.
-extern const std::array<CaptionEntry, 11> CaptionTable;
+extern const std::array<CaptionEntry, 19> CaptionTable;
 
 // True when the program was started with "/E" or "/e" as its first argument.
 extern bool StartInEnglish;

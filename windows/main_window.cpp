@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ namespace {
 
 // Between a label's text and the next control.
 constexpr int kLabelGap = 8;
+
+// A batch never starts from a list that is not wholly read: it would miss files.
+constexpr char kStillReading[] =
+    "Patience : la liste des fichiers est en cours de lecture. Réessayez dans un instant.";
 
 std::string ToBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
@@ -113,6 +118,10 @@ void TForm1::CreateDirectoryControls() {
   FileListBox1->SetItemHeight(16);
   DriveComboBox1->SetDirList(DirectoryListBox1);
   DirectoryListBox1->SetFileList(FileListBox1);
+  FileListBox1->SetLeftBatchHandler([this](const std::string& directory) {
+    // At start-up the work window does not exist yet: it takes the batch once the loop runs.
+    QTimer::singleShot(0, this, [directory] { Form2->FinishLeftBatch(directory); });
+  });
 }
 
 void TForm1::CreateSettingControls() {
@@ -128,6 +137,9 @@ void TForm1::CreateSettingControls() {
   Filtre = Place(new QRadioButton(this), "Filtre", 12, 272, 217, 13);
   Extension = Place(new QLineEdit(QStringLiteral("Dat"), this), "Extension", 240, 268, 137, 21);
   Extension->setEnabled(false);
+  // A screen reader names each edit after the label before it.
+  Label3->setBuddy(Prefix);
+  Label4->setBuddy(nb_zero);
 }
 
 void TForm1::CreateExampleControls() {
@@ -225,6 +237,10 @@ void TForm1::ModeClick() {
 // new names the directory cannot hold are refused before anything moves.
 void TForm1::BitBtn1Click() {
   Form3->Timer2.SetEnabled(false);
+  if (FileListBox1->Reading() || DirectoryListBox1->Entering()) {
+    platform::ui::ShowBox(this, platform::ui::BoxKind::Notice, QString::fromUtf8(kStillReading));
+    return;
+  }
   const renumber::RenumberSettings settings = Settings();
   if (const auto refusal = platform::fs::RefuseSettings(settings)) {
     platform::ui::ShowBox(this, platform::ui::BoxKind::Error, RefusalText(*refusal));

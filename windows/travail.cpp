@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/fs/directory.h"
+#include "platform/fs/left_batch.h"
 #include "platform/ui/ani_icon.h"
 #include "platform/ui/application.h"
 #include "platform/ui/display_name.h"
@@ -50,6 +51,14 @@ void RenumberInDirectory(const std::vector<std::string>& names,
                          const std::function<void(std::string line)>& append_line) {
   LineForwarder log(append_line);
   renumber::RenumberFiles(names, settings, {directory, directory, log});
+}
+
+// The one call from the window into the finishing of a batch left.
+void FinishLeftBatchIn(platform::fs::Directory& directory,
+                       const std::function<void(std::string line)>& append_line,
+                       const std::atomic<bool>& stop) {
+  LineForwarder log(append_line);
+  platform::fs::FinishLeftBatch(directory, log, &stop);
 }
 
 }  // namespace
@@ -110,6 +119,13 @@ void TForm2::showEvent(QShowEvent* event) {
   Form::showEvent(event);
 }
 
+void TForm2::FinishLeftBatch(const std::string& directory) {
+  if (isVisible() || refused_left_batches_.contains(directory)) return;
+  left_batch_directory_ = directory;
+  Form1->Hide();
+  Show();
+}
+
 void TForm2::FormActivate() {
   if (!std::exchange(batch_due_, false)) return;
   EmptyLog();
@@ -117,6 +133,7 @@ void TForm2::FormActivate() {
   SetButtonsEnabled(false);
   repaint();
   RunBatch();
+  left_batch_directory_.reset();
   Icone_a->SetAnimate(false);
   SetButtonsEnabled(true);
   if (close_requested_) BitBtn2Click();
@@ -129,30 +146,47 @@ void TForm2::EmptyLog() {
   Controle->horizontalScrollBar()->setValue(0);
 }
 
-// A directory that can no longer be opened is reported like any error of the file-system controls.
+// A directory that can no longer be opened is reported like any error of the file-system controls;
+// so is a batch left that cannot be finished (a journal not this program's, a damaged one, a
+// directory another batch is working in), which is then left alone for the rest of the run.
 void TForm2::RunBatch() {
+  const std::string where = left_batch_directory_.value_or(Form1->DirectoryListBox1->Directory());
   try {
-    platform::fs::Directory directory(Form1->DirectoryListBox1->Directory());
-    RunBatchOffThisThread(directory);
+    platform::fs::Directory directory(where);
+    RunOffThisThread(left_batch_directory_ ? LeftBatchJob(directory) : RenumberJob(directory));
   } catch (const platform::fs::DirectoryError& error) {
+    if (left_batch_directory_) refused_left_batches_.insert(where);
     platform::ui::ShowDefaultBox(platform::ui::BoxKind::Error,
                                  platform::ui::DisplayName(error.what()));
   }
 }
 
+// Nothing the batch reads can change meanwhile: its inputs are copies, and the main window stays
+// hidden.
+TForm2::Job TForm2::RenumberJob(platform::fs::Directory& directory) const {
+  return [this, &directory, names = Form1->FileListBox1->Items(),
+          settings = Form1->Settings()](const std::function<void(std::string line)>& append_line) {
+    batch_(names, settings, directory, append_line);
+  };
+}
+
+TForm2::Job TForm2::LeftBatchJob(platform::fs::Directory& directory) {
+  stop_requested_ = false;
+  return [this, &directory](const std::function<void(std::string line)>& append_line) {
+    FinishLeftBatchIn(directory, append_line, stop_requested_);
+  };
+}
+
 // The window stays alive while the batch runs: it repaints, the icon plays, the log fills, and a
-// request to close waits for the end. Nothing the batch reads can change meanwhile: its inputs are
-// copies, and the main window stays hidden. The wait handles events until the batch is done, even
-// when the program's loop was told to end meanwhile.
-void TForm2::RunBatchOffThisThread(platform::fs::Directory& directory) {
-  const std::vector<std::string> names = Form1->FileListBox1->Items();
-  const renumber::RenumberSettings settings = Form1->Settings();
+// request to close waits for the end. The wait handles events until the batch is done, even when
+// the program's loop was told to end meanwhile.
+void TForm2::RunOffThisThread(const Job& job) {
   std::atomic<bool> done = false;
   std::exception_ptr failure;
   batch_running_ = true;
   std::thread worker([&] {
     try {
-      batch_(names, settings, directory, [this](std::string line) { log_->Post(std::move(line)); });
+      job([this](std::string line) { log_->Post(std::move(line)); });
     } catch (...) {
       failure = std::current_exception();
     }
@@ -172,10 +206,12 @@ void TForm2::SetButtonsEnabled(bool enabled) {
   BitBtn2->setEnabled(enabled);
 }
 
-// The window manager's close (Alt+F4, its close button) is "&Quitter", once the batch is done.
+// The window manager's close (Alt+F4, its close button) is "&Quitter", once the batch is done; a
+// batch left stops at its next file, and the next start finishes it.
 void TForm2::CloseRequested() {
   if (batch_running_) {
     close_requested_ = true;
+    stop_requested_ = true;
   } else {
     BitBtn2Click();
   }

@@ -4,7 +4,10 @@
 
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,11 @@ class TForm2 final : public platform::ui::Form {
   // Runs `batch` instead of the renumbering, so that tests can hold the batch at any step.
   void ReplaceBatch(WorkBatch batch) { batch_ = std::move(batch); }
 
+  // Shows the window, which finishes the batch a run cut short left in `directory` as it runs any
+  // batch, before the main window lists that directory. Nothing while the window is up, or for a
+  // directory whose left batch was refused already: the box said why, once.
+  void FinishLeftBatch(const std::string& directory);
+
   void FormActivate();
   void BitBtn1Click();
   void BitBtn2Click();
@@ -67,8 +75,13 @@ class TForm2 final : public platform::ui::Form {
   void SetTabOrder();
   void LinkDirectoryLabel();
   void EmptyLog();
+  // A batch as the window runs it: the lines of its log handed to `append_line` as they come.
+  using Job = std::function<void(const std::function<void(std::string line)>& append_line)>;
+
   void RunBatch();
-  void RunBatchOffThisThread(platform::fs::Directory& directory);
+  Job RenumberJob(platform::fs::Directory& directory) const;
+  Job LeftBatchJob(platform::fs::Directory& directory);
+  void RunOffThisThread(const Job& job);
   void SetButtonsEnabled(bool enabled);
   void CloseRequested();
 
@@ -78,6 +91,11 @@ class TForm2 final : public platform::ui::Form {
   bool batch_due_ = false;
   bool batch_running_ = false;
   bool close_requested_ = false;
+  // Set while the window is up for a batch left, not for the rename button.
+  std::optional<std::string> left_batch_directory_;
+  std::set<std::string> refused_left_batches_;
+  // A batch left stops between two renames when the user wants out; the next start finishes it.
+  std::atomic<bool> stop_requested_ = false;
 };
 
 extern TForm2* Form2;

@@ -4,13 +4,20 @@
 
 #include "platform/ui/application.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/ui/accessibility.h"
 #include "platform/ui/form.h"
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define FILORDA_XCB 1
+#endif
 
 namespace platform::ui {
 
@@ -28,6 +35,34 @@ std::unique_ptr<QApplication> QtApplicationUnlessMade(int& argc, char** argv) {
 }
 
 }  // namespace
+
+// Another program may destroy a window outright, without the close request a window manager sends
+// (xdotool windowclose, a crashed compositor): the form is then gone from the screen for good, and
+// is treated as closed, so that the program never lives on without a window.
+class Application::DestroyedWindowFilter final : public QAbstractNativeEventFilter {
+ public:
+  explicit DestroyedWindowFilter(Application& application) : application_(application) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+#ifdef FILORDA_XCB
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) return false;
+    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+    if (Form* form = application_.FormOfNativeWindow(destroyed->window)) {
+      // Not from inside the system's event handling: the form's handlers may run a batch.
+      QTimer::singleShot(0, form, [form] { form->RequestClose(); });
+    }
+#else
+    (void)type;
+    (void)message;
+#endif
+    return false;
+  }
+
+ private:
+  Application& application_;
+};
 
 Application* Application::instance_ = nullptr;
 
@@ -48,10 +83,14 @@ Application::Application(int& argc, char** argv)
                    [this](Qt::ApplicationState state) {
                      if (state == Qt::ApplicationActive) had_focus_ = true;
                    });
+  InstallAccessibleRoles();
+  destroyed_window_filter_ = std::make_unique<DestroyedWindowFilter>(*this);
+  QCoreApplication::instance()->installNativeEventFilter(destroyed_window_filter_.get());
   instance_ = this;
 }
 
 Application::~Application() {
+  QCoreApplication::instance()->removeNativeEventFilter(destroyed_window_filter_.get());
   while (!owned_forms_.empty()) owned_forms_.pop_back();
   instance_ = nullptr;
 }
@@ -159,6 +198,14 @@ void Application::Enter(Form* form) {
   if (active_form_ == form) return;
   active_form_ = form;
   if (form->OnActivate) form->OnActivate();
+}
+
+// Only the window a form has now: one it replaced is no news.
+Form* Application::FormOfNativeWindow(quintptr window) const {
+  for (Form* form : stacking_order_) {
+    if (form->internalWinId() != 0 && form->internalWinId() == window) return form;
+  }
+  return nullptr;
 }
 
 Form* Application::TopmostVisibleForm() const {

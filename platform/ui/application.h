@@ -81,6 +81,9 @@ class Application final {
   void HiddenByProgram(Form* form);
   void ActivatedBySystem(Form* form);
 
+  class DestroyedWindowFilter;
+  Form* FormOfNativeWindow(quintptr window) const;
+
   void RequestSystemActivation();
   void BringToFront(Form* form);
   void Enter(Form* form);
@@ -90,6 +93,7 @@ class Application final {
 
   std::vector<std::string> user_arguments_;
   std::unique_ptr<QApplication> own_qt_application_;
+  std::unique_ptr<DestroyedWindowFilter> destroyed_window_filter_;
   QString title_;
   std::vector<std::unique_ptr<Form>> owned_forms_;
   std::vector<Form*> stacking_order_;  // Topmost first.

@@ -6,7 +6,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <optional>
 
 #include "platform/fs/directory.h"
 #include "platform/fs/path_rules.h"
@@ -20,19 +19,25 @@
 namespace platform::ui {
 
 DirectoryListBox::DirectoryListBox(QWidget* parent)
-    : QListView(parent), directory_(StartDirectory()), model_(new DirectoryModel(this)) {
+    : QListView(parent), model_(new DirectoryModel(this)) {
   SetUpListView(*this);
   setModel(model_);
   connect(this, &QListView::doubleClicked, this, &DirectoryListBox::EnterRow);
-  EnterNearest(directory_);
+  EnterStart();
 }
 
 DirectoryListBox::~DirectoryListBox() = default;
 
 void DirectoryListBox::SetDirectory(const std::string& directory) {
   const std::string normal = fs::NormalDirectory(directory, directory_);
-  if (normal == directory_) return;
-  if (Enter(normal)) RunChangeSteps();
+  if (Entering() && normal == entering_) return;
+  if (normal == directory_) {
+    // Back where the list is: a change on the way is no longer wanted.
+    read_.Drop();
+    unsetCursor();
+    return;
+  }
+  Enter(normal, After::ChangeSteps);
 }
 
 void DirectoryListBox::SetFileList(FileListBox* file_list) {
@@ -46,13 +51,7 @@ void DirectoryListBox::SetDirLabel(QLabel* label) {
   WriteDirLabel();
 }
 
-void DirectoryListBox::Update() {
-  if (Enter(directory_)) {
-    RunChangeSteps();
-  } else if (file_list_ != nullptr) {
-    file_list_->Clear();
-  }
-}
+void DirectoryListBox::Update() { Enter(directory_, After::ChangeSteps); }
 
 void DirectoryListBox::SetItemHeight(int height) { ApplyItemHeight(*this, height); }
 
@@ -65,39 +64,44 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-// Reads `directory` and shows it; throws DirectoryError, changing nothing, when it cannot be read.
-void DirectoryListBox::Read(const std::string& directory) {
-  const std::vector<std::string> subdirectories = fs::Directory(directory).Subdirectories();
+// The directory's row is the current one, so that a screen reader and the arrow keys start there.
+void DirectoryListBox::ShowDirectory(const std::string& directory,
+                                     const std::vector<std::string>& subdirectories) {
   directory_ = directory;
   model_->SetDirectory(directory_, subdirectories);
   setCurrentIndex(model_->index(model_->CurrentRow()));
 }
 
-// False, after the error box, when the directory cannot be read.
-bool DirectoryListBox::Enter(const std::string& directory) {
-  try {
-    Read(directory);
-    return true;
-  } catch (const fs::DirectoryError& error) {
-    ShowDirectoryError(error);
-    return false;
-  }
+// The directory becomes the list's once its subdirectories are read. One that cannot be read
+// changes nothing, after the box that says why; when it was the list's own directory, the file
+// list is emptied too, as its names can no longer be trusted.
+void DirectoryListBox::Enter(const std::string& directory, After after) {
+  entering_ = directory;
+  setCursor(Qt::BusyCursor);
+  read_.Start([this, directory, after]() -> BackgroundRead::Finish {
+    try {
+      std::vector<std::string> subdirectories = fs::Directory(directory).Subdirectories();
+      return [this, directory, after, subdirectories = std::move(subdirectories)] {
+        unsetCursor();
+        ShowDirectory(directory, subdirectories);
+        if (after == After::ChangeSteps) RunChangeSteps();
+      };
+    } catch (const fs::DirectoryError& error) {
+      return [this, directory, error] {
+        unsetCursor();
+        if (directory == directory_ && file_list_ != nullptr) file_list_->Clear();
+        ShowDirectoryError(error);
+      };
+    }
+  });
 }
 
-// A start directory that cannot be listed, or that was deleted, leaves the user nowhere: the list
-// starts in its nearest ancestor that can be, and says why.
-void DirectoryListBox::EnterNearest(const std::string& directory) {
-  std::optional<fs::DirectoryError> first_error;
-  for (std::string place = directory;; place = fs::ParentDirectory(place)) {
-    try {
-      Read(place);
-      break;
-    } catch (const fs::DirectoryError& error) {
-      if (!first_error) first_error = error;
-    }
-    if (place == fs::ParentDirectory(place)) break;
-  }
-  if (first_error) ShowDirectoryError(*first_error);
+// The start directory's row shows at once; its subdirectories follow once read.
+void DirectoryListBox::EnterStart() {
+  const StartPlace start = FindStartPlace();
+  ShowDirectory(start.directory, {});
+  if (start.gone) ShowDirectoryError(*start.gone, start.directory);
+  Enter(start.directory, After::Nothing);
 }
 
 void DirectoryListBox::EnterRow(const QModelIndex& index) {

@@ -74,6 +74,10 @@ bool Form::event(QEvent* event) {
 // The program decides what closing means; the system's own close would only hide the window.
 void Form::closeEvent(QCloseEvent* event) {
   event->ignore();
+  RequestClose();
+}
+
+void Form::RequestClose() {
   if (OnCloseRequest) {
     OnCloseRequest();
   } else {

@@ -39,6 +39,8 @@ class Form : public QWidget {
   void Hide();
   // The main form ends the event loop (and stays as it is); any other form hides.
   void Close();
+  // What a close request from outside the program does: OnCloseRequest, or Close.
+  void RequestClose();
 
   void SetBorderStyle(BorderStyle style);
   void SetStayOnTop(bool stay_on_top);

@@ -28,8 +28,11 @@ void SetUpListView(QListView& view) {
 
 void ApplyItemHeight(QListView& view, int height) {
   static_cast<ListItemDelegate*>(view.itemDelegate())->SetItemHeight(height);
-  // The view measures uniform items once; make it measure again.
+  // The view measures uniform items once; make it measure again, keeping the current row, which
+  // a reset forgets.
+  const QModelIndex current = view.currentIndex();
   view.reset();
+  view.setCurrentIndex(current);
 }
 
 }  // namespace platform::ui

@@ -20,6 +20,7 @@ namespace {
 MessageBoxRecorder* recorder = nullptr;
 int holders = 0;
 std::vector<std::pair<BoxKind, QString>> held_boxes;
+std::vector<std::pair<BoxKind, QString>> open_boxes;
 
 void ShowHeldBoxes() {
   // A box shown here may come back to this point through its own loop: take the boxes first.
@@ -60,11 +61,22 @@ void ShowDefaultBox(BoxKind kind, const QString& text) {
     }
     return;
   }
+  // Two controls that meet the same unreadable directory at once say so once.
+  const std::pair<BoxKind, QString> box{kind, text};
+  if (std::find(open_boxes.begin(), open_boxes.end(), box) != open_boxes.end()) return;
+  open_boxes.push_back(box);
   ShowBox(QApplication::activeWindow(), kind, text);
+  open_boxes.erase(std::find(open_boxes.begin(), open_boxes.end(), box));
 }
 
 void ShowDirectoryError(const fs::DirectoryError& error) {
   ShowDefaultBox(BoxKind::Error, DisplayName(error.what()));
+}
+
+void ShowDirectoryError(const fs::DirectoryError& error, const std::string& shown_instead) {
+  ShowDefaultBox(BoxKind::Error, DisplayName(error.what()) +
+                                     QStringLiteral("\nRépertoire affiché : ") +
+                                     DisplayName(shown_instead));
 }
 
 DefaultErrorBoxesHeld::DefaultErrorBoxesHeld() { ++holders; }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/fs/fs_error.h"
@@ -27,11 +28,13 @@ void ShowBox(QWidget* parent, BoxKind kind, const QString& text);
 
 // Where the file-system controls' errors and news reach the user: the box over the active window;
 // the program then goes on. While boxes are held, the box waits instead (once, however often it
-// comes).
+// comes); while the same box is up, it is not shown a second time.
 void ShowDefaultBox(BoxKind kind, const QString& text);
 
 // A directory that cannot be read, as every error box of the program reads: "<path> : <reason>".
 void ShowDirectoryError(const fs::DirectoryError& error);
+// The same for a directory that is not there, with the directory shown in its place.
+void ShowDirectoryError(const fs::DirectoryError& error, const std::string& shown_instead);
 
 // While one exists, the default boxes wait: the boxes held are shown, in order, once the
 // event loop runs after the last holder has gone. A box's own loop runs the program's timers, whose

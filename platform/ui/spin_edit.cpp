@@ -4,6 +4,7 @@
 
 #include "platform/ui/spin_edit.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,11 +73,21 @@ SpinEdit::SpinEdit(QWidget* parent)
 
   setFocusProxy(editor_);
   editor_->installEventFilter(this);
+  // The arrows say what they do to a screen reader, which cannot see them.
+  up_button_->setAccessibleName(QStringLiteral("+1"));
+  down_button_->setAccessibleName(QStringLiteral("-1"));
   connect(editor_, &QLineEdit::textChanged, this, [this] {
+    QAccessibleValueChangeEvent value_changed(this, Value());
+    QAccessible::updateAccessibility(&value_changed);
     if (OnChange) OnChange();
   });
   connect(up_button_, &QToolButton::clicked, this, [this] { Step(+1); });
   connect(down_button_, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void SpinEdit::SetAccessibleName(const QString& name) {
+  setAccessibleName(name);
+  editor_->setAccessibleName(name);
 }
 
 void SpinEdit::SetMinValue(int value) { min_value_ = value; }

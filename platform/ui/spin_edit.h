@@ -18,6 +18,8 @@ namespace platform::ui {
 // the text holds.
 class SpinEdit final : public QWidget {
   Q_OBJECT
+  // The name a screen reader reads, for the spin edit and for the edit inside it alike.
+  Q_PROPERTY(QString accessibleName READ accessibleName WRITE SetAccessibleName)
 
  public:
   explicit SpinEdit(QWidget* parent = nullptr);
@@ -33,6 +35,7 @@ class SpinEdit final : public QWidget {
   // Writes the value, brought within the bounds, into the text.
   void SetValue(int value);
   QString Text() const;
+  void SetAccessibleName(const QString& name);
 
   // Runs once for every actual change of the text, typed, pasted or stepped.
   std::function<void()> OnChange;

@@ -4,7 +4,10 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/fs/fs_error.h"
 
 namespace platform::ui {
 
@@ -14,5 +17,15 @@ void SetStartDirectory(const std::string& directory);
 
 // That directory, as a full path.
 std::string StartDirectory();
+
+// Where the controls really start. A start directory that is not there (deleted, mistyped) leaves
+// the user nowhere: they start in its nearest parent that is, and `gone` says why. One that is
+// there but cannot be read stays where they start, so that no other directory is ever shown (or
+// renamed in) in its place without a word.
+struct StartPlace {
+  std::string directory;
+  std::optional<fs::DirectoryError> gone;
+};
+StartPlace FindStartPlace();
 
 }  // namespace platform::ui

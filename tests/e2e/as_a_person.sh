@@ -14,7 +14,12 @@
 #   focus                      the program beside another one that has the keyboard
 #   start_places               a start directory that cannot be listed, one that was deleted
 #   open_folder                the desktop entry's command line, and /E DIRECTORY
-#   interrupted                a batch killed at its third rename, finished by the next start
+#   interrupted                a batch killed at its third rename, finished by the next start in
+#                              the work window
+#   locked_start               an ordinary user (useradd, runuser) started where it cannot list
+#   slow_listing               directory reads slowed to 200 ms each, 12,000 files
+#   follows_disk               files added and deleted while the main window shows the directory
+#   screen_reader              the windows through AT-SPI, as a screen reader sees them
 # With KEEP_WORK=1 the temporary directory and the program's log are kept for a look afterwards.
 set -u
 
@@ -29,13 +34,16 @@ filorda=$(realpath "$2")
 screenshots=$3
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-needed=(Xvfb xdotool import convert compare xdpyinfo xprop xwininfo)
+needed=(Xvfb dbus-daemon xdotool import convert compare xdpyinfo xprop xwininfo)
 case "$scenario" in
   slow) needed+=(openbox wmctrl strace) ;;
   interrupted) needed+=(strace) ;;
   close) needed+=(openbox wmctrl) ;;
   focus) needed+=(openbox xev) ;;
   start_places) needed+=(setpriv) ;;
+  locked_start) needed+=(useradd userdel runuser) ;;
+  slow_listing) needed+=(strace) ;;
+  screen_reader) needed+=(/usr/bin/python3) ;;
 esac
 for tool in "${needed[@]}"; do
   if ! command -v "$tool" >/dev/null; then
@@ -47,17 +55,30 @@ done
 
 work=$(mktemp -d)
 server_pid=
+bus_pid=
 manager_pid=
 program_pid=
 other_pid=
+# A process that does not end when asked (a tracer in the middle of a delayed system call) is
+# killed after two seconds.
+stop_process() {
+  kill "$1" 2>/dev/null || return 0
+  (sleep 2 && kill -KILL "$1") 2>/dev/null &
+  local killer=$!
+  wait "$1" 2>/dev/null
+  kill "$killer" 2>/dev/null
+  wait "$killer" 2>/dev/null
+}
 cleanup() {
   local pid
-  for pid in "$program_pid" "$other_pid" "$manager_pid" "$server_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  for pid in "$program_pid" "$other_pid" "$manager_pid" "$bus_pid" "$server_pid"; do
+    [ -n "$pid" ] && stop_process "$pid"
   done
   [ -n "${KEEP_WORK:-}" ] && echo "work dir kept: $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
+# A test runner that gives up on the scenario stops it with a signal: clean up then too.
+trap "exit 143" TERM INT
 
 # The server picks a free display itself, so that scenarios running side by side never share one.
 # It does not reset when its last client goes (xdpyinfo below): a reset refuses the program that
@@ -76,6 +97,16 @@ start_server() {
     sleep 0.05
   done
   fail "no virtual X server could be started: $(cat "$work/xvfb.log")"
+}
+
+# A session bus of the test's own, as every desktop session has: without one, the program's first
+# word to a screen reader would autolaunch a bus that outlives the test.
+start_session_bus() {
+  dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+    3>"$work/bus-address" 4>"$work/bus-pid" || fail "no session bus could be started"
+  bus_pid=$(head -n 1 "$work/bus-pid")
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+  export DBUS_SESSION_BUS_ADDRESS
 }
 
 # A window manager, for the scenarios where closing, focus or stacking matter.
@@ -386,6 +417,18 @@ close_scenario() {
   xdotool windowfocus --sync "$travail"
   xdotool key --clearmodifiers alt+F4
   expect_exit_code_zero "Alt+F4 on the work window"
+
+  # The window class is the one the desktop entry names, so that docks match the window to it.
+  start_program
+  main=$(wait_main_window) || exit 1
+  local class
+  class=$(sed -n 's/^StartupWMClass=//p' "$source_dir/assets/filorda.desktop")
+  [ -n "$class" ] || fail "the desktop entry names no StartupWMClass"
+  xprop -id "$main" WM_CLASS | grep -q ", \"$class\"\$" ||
+    fail "$(xprop -id "$main" WM_CLASS) is not the desktop entry's \"$class\""
+  # A window destroyed outright, without a close request: the program ends all the same.
+  xdotool windowclose "$main"
+  expect_exit_code_zero "the main window destroyed"
 }
 
 # Another program has the keyboard while the About window's Timer2 brings the main window forward
@@ -422,9 +465,9 @@ screenshot_root() {
   import -window root "$screenshots/$1.png" || fail "no screenshot $1"
 }
 
-# Started where it may enter but not list (an ordinary user in a directory with mode 311), and
-# started in a directory deleted meanwhile: a box says why, the program starts in the nearest
-# parent it can list and works from there.
+# Started where it may enter but not list (an ordinary user in a directory with mode 311): a box
+# says why, and the directory stays the one shown. Started in a directory deleted meanwhile: the box
+# names the nearest parent, which the program shows and works in.
 start_places_scenario() {
   # An ordinary user needs to reach the program and the directories.
   chmod 755 "$work"
@@ -480,8 +523,8 @@ open_folder_scenario() {
 }
 
 # A batch cut short: the program is killed at its third rename (a forced quit, a power cut). Started
-# again on that directory, it finishes the batch before it lists the files, says so in a box, and
-# the list and the disk show the names one uninterrupted run gives.
+# again on that directory, the work window finishes the batch as it runs any, its log shown, before
+# the main window lists the files; the list and the disk show the names one uninterrupted run gives.
 interrupted_scenario() {
   mkdir "$work/Photos"
   local file
@@ -494,23 +537,171 @@ interrupted_scenario() {
   wait_exit_code
   [ -e "$work/Photos/.filorda-journal" ] || fail "the killed batch left no journal"
   start_program
-  local box
-  box=$(wait_window "Information") || fail "no box tells of the batch finished"
-  screenshot "$box" interrupted-batch-box
-  xdotool windowfocus --sync "$box"
-  xdotool key --clearmodifiers Return
-  wait_gone "Information"
-  main=$(wait_main_window) || exit 1
+  local travail
+  travail=$(wait_window "Travail") || fail "no work window finishes the batch left"
   for file in $(seq 1 12); do
+    expect_files "DATA$file.jpg"
     [ "$(cat "$work/Photos/DATA$file.jpg")" = "$(printf '%02d' "$file")" ] ||
       fail "DATA$file.jpg does not hold photo-$(printf '%02d' "$file").jpg; the directory holds: $(ls -a "$work/Photos")"
   done
-  [ -e "$work/Photos/.filorda-journal" ] && fail "the journal is still there"
+  wait_gone_file "$work/Photos/.filorda-journal"
+  xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null &&
+    fail "the main window showed the directory before the batch left was finished"
+  screenshot "$travail" interrupted-batch-finished-log
+  xdotool windowfocus --sync "$travail"
+  xdotool key --clearmodifiers alt+r
+  main=$(wait_window "Filorda v1.1") || exit 1
+  wait_gone "Travail"
+  sleep 0.3
   screenshot "$main" interrupted-batch-finished
   click_exit_button "$main"
 }
 
+wait_gone_file() {
+  local tries
+  for tries in $(seq 100); do
+    [ -e "$1" ] || return 0
+    sleep 0.05
+  done
+  fail "$1 is still there"
+}
+
+# An ordinary user starts the program in a directory it may enter but not list (mode 311), below one
+# of its own with files: the box names the locked directory, which stays the one shown with nothing
+# listed, and the rename button finds no file there; the files around it keep their names.
+locked_start_scenario() {
+  local user=filorda-e2e-user created=
+  if ! id "$user" >/dev/null 2>&1; then
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$user" || fail "useradd failed"
+    created=1
+  fi
+  # shellcheck disable=SC2064
+  [ -n "$created" ] && trap "cleanup; userdel $user" EXIT
+  chmod 755 "$work"
+  cp "$filorda" "$work/filorda"
+  mkdir -p "$work/shared/locked"
+  for file in report.odt budget.ods notes.txt; do printf 'x' >"$work/shared/$file"; done
+  chown -R "$user" "$work/shared"
+  chmod 311 "$work/shared/locked"
+  start_program_in "$work/shared/locked" runuser -u "$user" -- \
+    env HOME="$work/shared" DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
+    "$work/filorda"
+  local box
+  box=$(wait_window "Erreur") || exit 1
+  screenshot "$box" locked-start-box
+  xdotool windowfocus --sync "$box"
+  xdotool key --clearmodifiers Return
+  wait_gone "Erreur"
+  local main
+  main=$(wait_main_window) || exit 1
+  screenshot "$main" locked-start-main-window
+  xdotool key --clearmodifiers alt+r
+  answer_error_box locked-start-nothing-to-rename
+  xdotool search --onlyvisible --name "^Travail\$" >/dev/null && fail "the work window opened"
+  expect_files_in "$work/shared" report.odt budget.ods notes.txt
+  [ -z "$(find "$work/shared" -name 'DATA*')" ] || fail "files were renamed: $(ls "$work/shared")"
+  click_exit_button "$main"
+}
+
+# Every directory read takes 200 ms (a network share, a disk waking up), 12,000 files: the About
+# window shows at once, the main window after it says that its file list is being read, the rename
+# button refuses the half-read list, and once read the batch renames every file.
+slow_listing_scenario() {
+  mkdir "$work/Photos"
+  (cd "$work/Photos" && seq -f 'photo-%05g.jpg' 1 12000 | xargs touch)
+  local started=$SECONDS
+  start_program_in "$work/Photos" env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq --seccomp-bpf -o /dev/null -e trace=getdents64 \
+    -e inject=getdents64:delay_enter=200000 "$filorda"
+  wait_window "About" >/dev/null || exit 1
+  [ $((SECONDS - started)) -le 3 ] || fail "the About window took $((SECONDS - started)) s to show"
+  local main
+  main=$(wait_main_window) || exit 1
+  screenshot "$main" slow-listing-being-read
+  xdotool key --clearmodifiers alt+r
+  local box
+  box=$(wait_window "Information") || fail "the rename button did not refuse the half-read list"
+  screenshot "$box" slow-listing-refused
+  xdotool windowfocus --sync "$box"
+  xdotool key --clearmodifiers Return
+  wait_gone "Information"
+  [ -z "$(find "$work/Photos" -name 'DATA*' | head -n 1)" ] || fail "a half-read list was renamed"
+  # Once read, the list holds every file: the batch leaves no photo with its old name.
+  local tries
+  for tries in $(seq 60); do
+    xdotool windowfocus --sync "$main"
+    xdotool key --clearmodifiers alt+r
+    sleep 0.5
+    xdotool search --onlyvisible --name "^Travail\$" >/dev/null && break
+    box=$(xdotool search --onlyvisible --name "^Information\$" | head -n 1)
+    if [ -n "$box" ]; then
+      xdotool windowfocus --sync "$box"
+      xdotool key --clearmodifiers Return
+      wait_gone "Information"
+    fi
+  done
+  local travail
+  travail=$(wait_window "Travail") || exit 1
+  for tries in $(seq 600); do
+    [ -z "$(find "$work/Photos" -name 'photo-*' | head -n 1)" ] && break
+    sleep 0.1
+  done
+  [ -z "$(find "$work/Photos" -name 'photo-*' | head -n 1)" ] ||
+    fail "$(find "$work/Photos" -name 'photo-*' | wc -l) files kept their names"
+  expect_files DATA1.jpg DATA12000.jpg
+  echo "read and renamed 12,000 files in $((SECONDS - started)) s"
+  xdotool windowfocus --sync "$travail"
+  xdotool key --clearmodifiers alt+q
+  expect_exit_code_zero "\"&Quitter\"" 600
+}
+
+# While the main window shows the directory, files come and go: the list follows, so that the
+# batch renames what is there, without a failure or a gap in the numbers.
+follows_disk_scenario() {
+  make_photos
+  start_program
+  local main
+  main=$(wait_main_window) || exit 1
+  screenshot "$main" follows-disk-before
+  printf 'four' >"$work/Photos/d.png"
+  rm "$work/Photos/b.gif"
+  screenshot_changed "$main" follows-disk-after follows-disk-before
+  xdotool key --clearmodifiers alt+r
+  local travail
+  travail=$(wait_window "Travail") || exit 1
+  expect_files DATA1.txt DATA2.jpg DATA3.png
+  [ -e "$work/Photos/DATA4.png" ] || [ -e "$work/Photos/DATA4.gif" ] &&
+    fail "a deleted file was numbered: $(ls "$work/Photos")"
+  screenshot "$travail" follows-disk-work-window
+  xdotool windowfocus --sync "$travail"
+  xdotool key --clearmodifiers alt+q
+  expect_exit_code_zero "\"&Quitter\""
+}
+
+# The screen reader's view: every window a frame, every control named, the zeros field a spin
+# button with its value, the directory list's current row the directory, and the rename button
+# pressed through AT-SPI starts the batch.
+screen_reader_scenario() {
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    { echo "SKIP: /usr/bin/python3 has no pyatspi (Debian: python3-pyatspi at-spi2-core)"; exit 77; }
+  make_photos
+  start_program_in "$work/Photos" env QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$filorda"
+  local main
+  main=$(wait_main_window) || exit 1
+  screenshot "$main" screen-reader-main-window
+  /usr/bin/python3 "$source_dir/tests/e2e/screen_reader.py" "$work/Photos" ||
+    fail "the screen reader's view is wrong"
+  local travail
+  travail=$(wait_window "Travail") || exit 1
+  expect_files DATA1.txt DATA2.gif DATA3.jpg
+  screenshot "$travail" screen-reader-work-window
+  xdotool windowfocus --sync "$travail"
+  xdotool key --clearmodifiers alt+q
+  expect_exit_code_zero "\"&Quitter\""
+}
+
 start_server
+start_session_bus
 case "$scenario" in
   rename) rename_scenario ;;
   about) about_scenario ;;
@@ -521,6 +712,10 @@ case "$scenario" in
   interrupted) interrupted_scenario ;;
   start_places) start_places_scenario ;;
   open_folder) open_folder_scenario ;;
+  locked_start) locked_start_scenario ;;
+  slow_listing) slow_listing_scenario ;;
+  follows_disk) follows_disk_scenario ;;
+  screen_reader) screen_reader_scenario ;;
   *) fail "unknown scenario $scenario" ;;
 esac
 echo "PASS: $scenario"

@@ -132,29 +132,28 @@ TEST_F(FileListBoxTest, AVanishedDirectoryListsNothingAndSaysWhy) {
             QStringList{Shown(directory_.PathOf("gone") + " : Fichier introuvable")});
 }
 
-// A batch that a run cut short left: the list finishes it before it reads the directory, and
-// shows the names it gave; a journal that is not the program's renames nothing.
-TEST_F(FileListBoxTest, ABatchLeftUnfinishedIsFinishedBeforeTheListing) {
+// A batch that a run cut short left: the list renames nothing itself and shows nothing of the
+// directory, but hands it to the window, which finishes the batch first.
+TEST_F(FileListBoxTest, ABatchLeftUnfinishedIsHandedOnAndNothingIsListed) {
   const std::string plan = renumber::journal::PlanText(false, {"A.txt", "b.txt", "c.DAT"},
                                                        {"DATA1.txt", "DATA2.txt", "DATA3.DAT"}, {});
-  std::filesystem::rename(directory_.PathOf("A.txt"), directory_.PathOf("DATA1.txt"));
   std::ofstream(directory_.PathOf(".filorda-journal")) << plan;
+  const auto before = directory_.Snapshot();
+  Names handed;
   MessageBoxRecorder boxes;
   list_.Update();
-  EXPECT_EQ(list_.Items(), (Names{"DATA1.txt", "DATA2.txt", "DATA3.DAT"}));
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].icon, QMessageBox::Information);
-  EXPECT_EQ(boxes.Texts()[0], Shown(directory_.path()) +
-                                  " : un lot interrompu a été terminé. 3 oprération(s) "
-                                  "effectuée(s).");
-  EXPECT_FALSE(std::filesystem::exists(directory_.PathOf(".filorda-journal")));
-
-  std::ofstream(directory_.PathOf(".filorda-journal")) << "someone else's notes";
-  list_.Update();
   EXPECT_EQ(list_.Count(), 0u);
-  EXPECT_EQ(boxes.Texts().back(), Shown(directory_.PathOf(".filorda-journal")) +
-                                      " : Journal de lot inconnu, rien n'a été renommé");
-  EXPECT_TRUE(std::filesystem::exists(directory_.PathOf("DATA1.txt")));
+  list_.SetLeftBatchHandler([&](const std::string& directory) { handed.push_back(directory); });
+  EXPECT_EQ(handed, Names{directory_.path()}) << "a handler set after the reading gets it too";
+  list_.Update();
+  EXPECT_EQ(handed, (Names{directory_.path(), directory_.path()}));
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(directory_.Snapshot(), before);
+
+  std::filesystem::remove(directory_.PathOf(".filorda-journal"));
+  list_.Update();
+  EXPECT_EQ(list_.Items(), (Names{"A.txt", "b.txt", "c.DAT"}));
+  EXPECT_EQ(handed.size(), 2u);
 }
 
 TEST_F(FileListBoxTest, ItemsHaveTheHeightSet) {
@@ -342,7 +341,9 @@ TEST(StartDirectoryTest, ADeletedCurrentDirectoryStartsInItsNearestParentAndSays
   const DirectoryListBox list;
 
   EXPECT_EQ(list.Directory(), directory.path());
-  EXPECT_EQ(boxes.Texts(), QStringList{Shown(gone + " : Fichier introuvable")});
+  EXPECT_EQ(boxes.Texts(),
+            QStringList{
+                Shown(gone + " : Fichier introuvable\nRépertoire affiché : " + directory.path())});
 }
 
 TEST(StartDirectoryTest, TheStartDirectoryGivenIsWhereNewControlsStart) {

@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <array>
+#include <chrono>
+#include <functional>
 #include <optional>
 
+#include "platform/ui/background_read.h"
 #include "tests/support/table_rows.h"
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
@@ -355,6 +358,45 @@ TEST_F(MainWindowTest, EveryClassOfTheProgramIsKnownToQtByItsName) {
   EXPECT_NE(qobject_cast<platform::ui::Form*>(Form1), nullptr);
   EXPECT_NE(qobject_cast<platform::ui::FileListBox*>(Form1->findChild<QWidget*>("FileListBox1")),
             nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A list still being read (a slow directory, or one that changed on disk) may lack files: the
+// rename button waits for the whole list, and then renames every file of it.
+TEST_F(MainWindowTest, TheRenameButtonRefusesAListStillBeingRead) {
+  struct Case {
+    const char* name;
+    std::function<void()> start_reading;
+  };
+  const Case cases[] = {
+      {"file list read again", [] { Form1->FileListBox1->Update(); }},
+      {"directory being entered",
+       [this] { Form1->DirectoryListBox1->SetDirectory(files_.CreateDir("inner")); }},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    platform::ui::SetReadPatience(std::chrono::milliseconds::zero());
+    row.start_reading();
+    platform::ui::SetReadPatience(std::chrono::minutes(1));
+    const std::size_t boxes_before = boxes_.Boxes().size();
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(boxes_.Boxes().size(), boxes_before + 1);
+    EXPECT_EQ(boxes_.Boxes().back().text,
+              QStringLiteral("Patience : la liste des fichiers est en cours de lecture. "
+                             "Réessayez dans un instant."));
+    EXPECT_EQ(boxes_.Boxes().back().icon, QMessageBox::Information);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(FilesOnDisk(), (Names{"a.txt", "b.gif", "x.DAT"}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !Form1->FileListBox1->Reading() && !Form1->DirectoryListBox1->Entering(); }));
+    Form1->DirectoryListBox1->SetDirectory(files_.path());
+  }
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  EXPECT_TRUE(Form2->isVisible());
+  EXPECT_EQ(FilesOnDisk(), (Names{"DATA1.txt", "DATA2.gif", "DATA3.DAT"}));
 }
 
 }  // namespace

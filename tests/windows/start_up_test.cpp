@@ -176,7 +176,9 @@ TEST_F(StartInMissingDirectoryTest, StartsInTheNearestExistingParentAndSaysWhy) 
   QCoreApplication::processEvents();
   ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Texts().join(u'|').toStdString();
   EXPECT_EQ(boxes_.Boxes().front().text,
-            QString::fromUtf8(Missing()) + QStringLiteral(" : Fichier introuvable"));
+            QString::fromUtf8(Missing()) +
+                QStringLiteral(" : Fichier introuvable\nRépertoire affiché : ") +
+                QString::fromUtf8(start_directory_));
   EXPECT_EQ(boxes_.Boxes().front().title, QStringLiteral("Erreur"));
 }
 
