@@ -37,6 +37,9 @@ enum ExitStatus {
   kUsageOrDirectory = 2,
   kNothingListed = 3,
   kLogNotWritten = 4,
+  kJournalRefused = 5,
+  kBatchRunning = 6,
+  kJournalNotRemoved = 7,
   kInterrupted = 130,
 };
 
@@ -66,6 +69,8 @@ constexpr std::string_view kUsage =
     "Exit status: 0 all done, 1 some rename failed, 2 usage error, unreadable directory,\n"
     "new names that cannot be names there, or a LOG that is not a work log of filorda-cli\n"
     "(nothing renamed), 3 no file to renumber (nothing to undo), 4 the log could not be written,\n"
+    "5 a journal left in DIRECTORY was refused, 6 another batch is running in DIRECTORY,\n"
+    "7 the journal could not be removed,\n"
     "130 interrupted.\n";
 
 struct Options {
@@ -168,7 +173,7 @@ Options ParseOptions(const std::vector<std::string_view>& args) {
   return options;
 }
 
-// Ctrl-C and SIGTERM end the batch between two steps.
+// Ctrl-C, SIGTERM and SIGHUP end the batch between two steps.
 std::atomic<bool> stop_requested{false};
 
 // Writes the work log on standard output as the batch gives it: a line per file, names that a
@@ -266,60 +271,107 @@ void Refuse(const std::optional<platform::fs::BatchRefusal>& refusal) {
 struct Outcome {
   bool failed = false;
   bool interrupted = false;
+  bool plan_kept = false;
+  std::optional<std::string> journal_not_removed;
   void Add(const renumber::BatchCounts& counts) {
     failed = failed || counts.failed > 0;
     interrupted = interrupted || counts.interrupted;
+    plan_kept = plan_kept || counts.plan_kept;
+    if (!journal_not_removed) journal_not_removed = counts.journal_not_removed;
   }
+  // A journal stays: the batch asked for waits until the next run has finished that one.
+  bool JournalStays() const { return interrupted || plan_kept || journal_not_removed; }
 };
 
-// The batch a run cut short left behind, as the real run would finish it first.
-void PreviewLeftBatch(const platform::fs::Directory& directory,
-                      const std::optional<std::string>& journal, const renumber::BatchTools& tools,
-                      Outcome& outcome) {
-  if (!journal) return;
-  const std::optional<renumber::BatchCounts> counts = renumber::FinishBatch(*journal, tools);
-  if (!counts) throw platform::fs::UnknownJournal(directory);
-  outcome.Add(*counts);
+// The directory a run works in: the directory itself, or for a dry run a preview of it that
+// answers every step from one listing and changes nothing. Either way the batch a run left there
+// is read and checked once, under the directory's lock: a batch holds it alone, dry runs share it.
+class RunDirectory {
+ public:
+  RunDirectory(const std::string& path, bool dry_run, const renumber::Mask& mask)
+      : directory_(path) {
+    directory_.LockFor(dry_run ? platform::fs::JournalFile::LockKind::Preview
+                               : platform::fs::JournalFile::LockKind::Batch);
+    left_ = platform::fs::ReadLeftBatch(directory_);
+    if (dry_run) {
+      listing_ = directory_.List(mask);
+      preview_.emplace(directory_, *listing_, left_ ? left_->leftover : std::nullopt);
+    }
+  }
+  RunDirectory(const RunDirectory&) = delete;
+  RunDirectory& operator=(const RunDirectory&) = delete;
+
+  platform::fs::Directory& directory() { return directory_; }
+  const std::optional<platform::fs::LeftBatch>& left() const { return left_; }
+  renumber::EntryRenamer& entries() {
+    return preview_ ? static_cast<renumber::EntryRenamer&>(*preview_) : directory_;
+  }
+  renumber::BatchTools Tools(renumber::WorkLogWriter& log) {
+    renumber::BatchJournal& journal =
+        preview_ ? static_cast<renumber::BatchJournal&>(*preview_) : directory_;
+    return {entries(), journal, log, &stop_requested};
+  }
+
+  // Finishes the batch left here, first of all, as the run would.
+  renumber::BatchCounts FinishLeft(renumber::WorkLogWriter& log) {
+    if (preview_) return renumber::FinishBatch(left_->plan, Tools(log));
+    return platform::fs::FinishLeftBatch(directory_, *left_, log, &stop_requested);
+  }
+
+  // The files listed under the run's mask now, after the batch left here was finished.
+  std::vector<std::string> Files(const renumber::Mask& mask) {
+    if (!preview_) return directory_.List(mask).files;
+    return left_ ? preview_->FilesAfter(mask) : listing_->files;
+  }
+
+ private:
+  platform::fs::Directory directory_;
+  std::optional<platform::fs::LeftBatch> left_;
+  std::optional<platform::fs::Listing> listing_;
+  std::optional<platform::fs::RenamePreview> preview_;
+};
+
+// What the user must know of a journal that stays once the run is over, and the exit status it
+// gives; nothing when the run ends as usual. `asked_begun`: the batch asked for ran.
+std::optional<int> SayJournalStays(const Outcome& outcome, const platform::fs::Directory& directory,
+                                   bool asked_begun) {
+  if (outcome.journal_not_removed) {
+    std::cerr << "filorda-cli: "
+              << renumber::TerminalName(
+                     platform::fs::JoinPath(directory.path(), platform::fs::kJournalName))
+              << " could not be removed (" << *outcome.journal_not_removed
+              << "); the batch is done, and the next run removes its journal first\n";
+    return kJournalNotRemoved;
+  }
+  if (outcome.plan_kept && !asked_begun) {
+    std::cerr << "filorda-cli: the batch left unfinished here still fails; its plan stays for "
+                 "the next run, and the batch asked for was not begun\n";
+    return kSomeFailed;
+  }
+  return std::nullopt;
 }
 
 int Renumber(const Options& options) {
   Refuse(platform::fs::RefuseSettings(options.settings));
-  platform::fs::Directory directory(options.directory);
   const renumber::Mask mask = renumber::FileMask(options.settings);
-  const auto refuse_targets = [&](const std::vector<std::string>& listed) {
-    Refuse(platform::fs::RefuseTargets(listed, options.settings, directory.MaxNameLength()));
-  };
+  RunDirectory run(options.directory, options.dry_run, mask);
   LogPrinter log(options.null_records);
   Outcome outcome;
+  if (run.left()) outcome.Add(run.FinishLeft(log));
   std::vector<std::string> names;
-  if (options.dry_run) {
-    const std::optional<std::string> journal = directory.ReadJournal();
-    const platform::fs::Listing listing = directory.List(mask);
-    platform::fs::RenamePreview preview(directory, listing,
-                                        journal ? directory.LeftoverOf(*journal) : std::nullopt);
-    const renumber::BatchTools tools{preview, preview, log, &stop_requested};
-    PreviewLeftBatch(directory, journal, tools, outcome);
-    // After a batch finished first, the listing is the one that batch left.
-    names = journal ? preview.FilesAfter(mask) : listing.files;
-    refuse_targets(names);
+  const bool asked_begun = !outcome.JournalStays();
+  if (asked_begun) {
+    names = run.Files(mask);
+    Refuse(platform::fs::RefuseTargets(names, options.settings, run.directory().MaxNameLength()));
     log.Separate();
-    if (!names.empty()) outcome.Add(renumber::RenumberFiles(names, options.settings, tools));
-  } else {
-    if (const auto counts = platform::fs::FinishLeftBatch(directory, log, &stop_requested)) {
-      outcome.Add(*counts);
-    }
-    if (!outcome.interrupted) {
-      const renumber::BatchTools tools{directory, directory, log, &stop_requested};
-      names = directory.List(mask).files;
-      refuse_targets(names);
-      log.Separate();
-      if (!names.empty()) outcome.Add(renumber::RenumberFiles(names, options.settings, tools));
-    }
+    if (!names.empty())
+      outcome.Add(renumber::RenumberFiles(names, options.settings, run.Tools(log)));
   }
   const bool written = log.Flush();
   if (outcome.interrupted) return kInterrupted;
   if (!written) return kLogNotWritten;
-  if (names.empty()) {
+  if (const auto status = SayJournalStays(outcome, run.directory(), asked_begun)) return *status;
+  if (names.empty() && !outcome.plan_kept) {
     SayNothingListed();
     return outcome.failed ? kSomeFailed : kNothingListed;
   }
@@ -355,24 +407,18 @@ renumber::ReadLog ReadLogToUndo(const std::string& path) {
 // The batch a run cut short left, finished first as by any run. When it is this very undo, the
 // reversals it left out; when it is the log's own last batch, stopped, the log then holds all of
 // that batch.
-std::optional<std::vector<renumber::Reversal>> FinishLeftBatchFirst(
-    platform::fs::Directory& directory, const std::string& journal, renumber::ReadLog& read_log,
-    const renumber::BatchTools& tools, bool dry_run, Outcome& outcome) {
-  std::optional<std::vector<renumber::Reversal>> rest;
-  bool logged_batch_left = false;
-  if (const auto plan = renumber::journal::ReadPlan(journal)) {
-    const auto exists = [&tools](const std::string& name) { return tools.entries.HasEntry(name); };
-    rest = renumber::ReversalsBesides(*plan, renumber::Reversals(read_log, exists));
-    logged_batch_left = !rest && renumber::IsCutShortBatchOf(*plan, read_log);
-  }
-  renumber::BatchRecorder finishing(tools.log);
-  if (dry_run) {
-    PreviewLeftBatch(directory, journal, {tools.entries, tools.journal, finishing, tools.stop},
-                     outcome);
-  } else if (const auto counts = platform::fs::FinishLeftBatch(directory, finishing, tools.stop)) {
-    outcome.Add(*counts);
-  }
-  if (logged_batch_left && !outcome.interrupted) read_log.batches.back() = finishing.batch();
+std::optional<std::vector<renumber::Reversal>> FinishLeftBatchFirst(RunDirectory& run,
+                                                                    renumber::ReadLog& read_log,
+                                                                    renumber::WorkLogWriter& log,
+                                                                    Outcome& outcome) {
+  const renumber::journal::Plan& plan = run.left()->plan.plan();
+  const auto exists = [&run](const std::string& name) { return run.entries().HasEntry(name); };
+  std::optional<std::vector<renumber::Reversal>> rest =
+      renumber::ReversalsBesides(plan, renumber::Reversals(read_log, exists));
+  const bool logged_batch_left = !rest && renumber::IsCutShortBatchOf(plan, read_log);
+  renumber::BatchRecorder finishing(log);
+  outcome.Add(run.FinishLeft(finishing));
+  if (logged_batch_left && !outcome.JournalStays()) read_log.batches.back() = finishing.batch();
   return rest;
 }
 
@@ -440,49 +486,53 @@ void SayNothingToUndo(NothingToUndo why, const Options& options) {
 // a preview of it.
 int Undo(const Options& options) {
   renumber::ReadLog read_log = ReadLogToUndo(*options.undo_log);
-  platform::fs::Directory directory(options.directory);
-  const std::optional<std::string> journal = directory.ReadJournal();
-  std::optional<platform::fs::Listing> listing;
-  std::optional<platform::fs::RenamePreview> preview;
-  if (options.dry_run) {
-    listing = directory.List(renumber::Mask{});
-    preview.emplace(directory, *listing, journal ? directory.LeftoverOf(*journal) : std::nullopt);
-  }
-  renumber::EntryRenamer& entries = preview ? static_cast<renumber::EntryRenamer&>(*preview)
-                                            : static_cast<renumber::EntryRenamer&>(directory);
-  renumber::BatchJournal& keeper = preview ? static_cast<renumber::BatchJournal&>(*preview)
-                                           : static_cast<renumber::BatchJournal&>(directory);
+  RunDirectory run(options.directory, options.dry_run, renumber::Mask{});
+  renumber::EntryRenamer& entries = run.entries();
   LogPrinter log(options.null_records);
-  const renumber::BatchTools tools{entries, keeper, log, &stop_requested};
   Outcome outcome;
   std::optional<std::vector<renumber::Reversal>> rest;  // when the journal is this undo's
-  if (journal) {
-    rest = FinishLeftBatchFirst(directory, *journal, read_log, tools, options.dry_run, outcome);
+  if (run.left()) {
+    rest = FinishLeftBatchFirst(run, read_log, log, outcome);
     log.Separate();
   }
   NothingToUndo nothing = NothingToUndo::No;
-  if (!outcome.interrupted) {
+  const bool asked_begun = !outcome.JournalStays();
+  if (asked_begun) {
     const auto exists = [&entries](const std::string& name) { return entries.HasEntry(name); };
     const std::vector<renumber::Reversal> reversals =
         rest ? *rest : renumber::Reversals(read_log, exists);
-    FilesOnly files(entries, directory);
+    FilesOnly files(entries, run.directory());
     if (!rest) nothing = WhyNothingToUndo(reversals, files);
     if (nothing == NothingToUndo::No && !reversals.empty()) {
       const renumber::UndoPlan plan = renumber::PlanUndo(reversals, files);
       renumber::UndoLogWriter undo_log(plan, log);
-      outcome.Add(renumber::RenameFiles(plan.names, plan.targets,
-                                        {entries, keeper, undo_log, &stop_requested}));
+      outcome.Add(renumber::RenameFiles(plan.names, plan.targets, run.Tools(undo_log)));
       outcome.failed = outcome.failed || !plan.left_alone.empty();
     }
   }
   const bool written = log.Flush();
   if (outcome.interrupted) return kInterrupted;
   if (!written) return kLogNotWritten;
+  if (const auto status = SayJournalStays(outcome, run.directory(), asked_begun)) return *status;
   if (nothing != NothingToUndo::No) {
     SayNothingToUndo(nothing, options);
     return outcome.failed ? kSomeFailed : kNothingListed;
   }
   return outcome.failed ? kSomeFailed : kAllDone;
+}
+
+// How the user sets a refused journal aside, or waits for the other batch.
+void SayRefused(const platform::fs::BatchRefused& refused) {
+  const std::string& where = refused.directory();
+  std::cerr << "filorda-cli: " << renumber::TerminalName(where)
+            << std::string_view(refused.what()).substr(where.size()) << "\n";
+  if (refused.cause() == platform::fs::BatchRefused::Cause::BatchRunning) {
+    std::cerr << "filorda-cli: nothing was renamed; run again once the other batch has ended\n";
+  } else {
+    std::cerr << "filorda-cli: nothing was renamed, and the journal stays where it is; to set it "
+                 "aside, move it out of the directory (the batch it holds is then left as it "
+                 "stands)\n";
+  }
 }
 
 void SayDirectoryError(const platform::fs::DirectoryError& error) {
@@ -516,6 +566,10 @@ int main(int argc, char** argv) {
   } catch (const RefusedRun& refused) {
     std::cerr << "filorda-cli: " << refused.message << "\n";
     return kUsageOrDirectory;
+  } catch (const platform::fs::BatchRefused& refused) {
+    SayRefused(refused);
+    return refused.cause() == platform::fs::BatchRefused::Cause::BatchRunning ? kBatchRunning
+                                                                              : kJournalRefused;
   } catch (const platform::fs::DirectoryError& error) {
     SayDirectoryError(error);
     return kUsageOrDirectory;

@@ -4,11 +4,13 @@
 
 #include "renumber_core/batch.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "renumber_core/journal.h"
 #include "renumber_core/name_index.h"
@@ -35,6 +37,12 @@ enum class State : std::uint8_t { Pending, Done, Failed };
 // that tells how far the batch got: a chain leaves exactly one of its names free, and that name
 // moves one place per step; a ring does the same between its step aside and its last step, which
 // the journal marks before it is taken. So a run cut short at any step is finished by the next.
+//
+// A step that fails for a reason a later run may get past (a full disk, an input/output error)
+// leaves the plan in the journal, and so does a record the journal could not take, after which the
+// batch takes no further step: the next run finishes the plan first, so that the files end as one
+// run would have left them. A failure no later run gets past by itself (a name taken by a file
+// outside the plan, a file gone) does not keep the plan, so that no run is stuck behind it.
 class Batch {
  public:
   Batch(const std::vector<std::string>& names, std::vector<std::string> targets,
@@ -66,9 +74,31 @@ class Batch {
   BatchCounts Resume(const journal::Plan& plan) {
     ring_temps_ = plan.ring_temps;
     journal_kept_ = true;
+    // Every step taken, only the journal's removal failed: nothing to log, only the journal to go.
+    if (plan.finished || EveryStepTaken(plan.ring_marks)) {
+      BatchCounts counts;
+      counts.journal_not_removed = tools_.journal.Discard();
+      return counts;
+    }
     tools_.log.Text(kFinishingLine);
     Execute(&plan.ring_marks);
     return Finish();
+  }
+
+  // Why the plan read from a journal cannot be one this program made, if so: the rings the plan
+  // makes are the ones the journal speaks of, each with a temporary name of the program's form.
+  std::optional<std::string> RingFault(const journal::Plan& plan) const {
+    const std::size_t rings = ring_starts_.size();
+    for (std::size_t ring = 0; ring < rings; ++ring) {
+      if (!plan.ring_temps.contains(ring)) return "un cycle sans son nom temporaire";
+    }
+    if (!plan.ring_temps.empty() && plan.ring_temps.rbegin()->first >= rings) {
+      return "un nom temporaire pour un cycle que le plan n'a pas";
+    }
+    if (!plan.ring_marks.empty() && plan.ring_marks.rbegin()->first >= rings) {
+      return "une marque pour un cycle que le plan n'a pas";
+    }
+    return std::nullopt;
   }
 
  private:
@@ -76,6 +106,7 @@ class Batch {
 
   Index Size() const { return static_cast<Index>(names_.size()); }
   bool HasMoves() const { return !chain_tails_.empty() || !ring_starts_.empty(); }
+  bool Halted() const { return interrupted_ || halted_; }
   bool StopRequested() const {
     return tools_.stop != nullptr && tools_.stop->load(std::memory_order_relaxed);
   }
@@ -180,6 +211,7 @@ class Batch {
       state_[i] = State::Done;
       return true;
     }
+    if (result.status == RenameStatus::Failed && result.transient) keep_plan_ = true;
     state_[i] = State::Failed;
     reasons_[i] = std::move(result.reason);
     return false;
@@ -223,13 +255,13 @@ class Batch {
   // from the start.
   void Execute(const RingMarks* marks) {
     for (Index tail : chain_tails_) {
-      if (interrupted_) return;
+      if (Halted()) return;
       RunChain(tail, marks != nullptr ? ChainProgress(tail) : 0);
       EmitDecided();
     }
     for (std::size_t ring = 0; ring < ring_starts_.size(); ++ring) {
       if (StopRequested()) interrupted_ = true;
-      if (interrupted_) return;
+      if (Halted()) return;
       if (marks != nullptr) {
         ResumeRing(ring, *marks);
       } else {
@@ -248,10 +280,8 @@ class Batch {
         RecordTakenBefore(i);
         continue;
       }
-      if (StopRequested()) {
-        interrupted_ = true;
-        return;
-      }
+      if (StopRequested()) interrupted_ = true;
+      if (Halted()) return;
       Step(i, names_[i]);
       EmitDecided();
     }
@@ -267,6 +297,26 @@ class Batch {
       if (!tools_.entries.HasEntry(names_[i])) return position;
     }
     return 0;  // no name free: the first step never got its target
+  }
+
+  std::size_t ChainLength(Index tail) const {
+    std::size_t length = 0;
+    for (Index i = tail; i != kNone; i = waiter_[i]) ++length;
+    return length;
+  }
+
+  // Every chain's names all taken but the one its last step freed, and every ring marked at its
+  // last step with its temporary name gone.
+  bool EveryStepTaken(const RingMarks& marks) {
+    for (Index tail : chain_tails_) {
+      if (ChainProgress(tail) != ChainLength(tail)) return false;
+    }
+    for (std::size_t ring = 0; ring < ring_starts_.size(); ++ring) {
+      const auto mark = marks.find(ring);
+      if (mark == marks.end() || mark->second != journal::RingMark::LastStepDue) return false;
+      if (tools_.entries.HasEntry(ring_temps_.at(ring))) return false;
+    }
+    return true;
   }
 
   std::vector<Index> RingMembers(Index start) const {
@@ -329,7 +379,9 @@ class Batch {
 
   // The members from `followed` on take the names freed one after the other, then `start` comes
   // back from its temporary name. When a step fails, the steps done are undone so that every file
-  // is back under its own name and the temporary name is gone.
+  // is back under its own name and the temporary name is gone. When the journal cannot take the
+  // mark that a step needs before it, the batch stops there: the directory is then in a state the
+  // journal already describes (the ring under way), which the next run carries on from.
   void FollowInRing(std::size_t ring, const std::vector<Index>& members, std::size_t followed) {
     const Index start = ring_starts_[ring];
     std::vector<Index> moved(members.begin(), members.begin() + static_cast<long>(followed));
@@ -350,14 +402,25 @@ class Batch {
     if (!blocked) {
       if (auto error =
               tools_.journal.Add(journal::RingMarkRecord(ring, journal::RingMark::LastStepDue))) {
-        last = {RenameStatus::Failed, std::move(*error)};
-      } else {
-        last = tools_.entries.RenameEntry(temp, targets_[start]);
+        return HaltAtTemp(start, temp, std::move(*error));
       }
+      last = tools_.entries.RenameEntry(temp, targets_[start]);
     }
     if (Record(start, std::move(last))) return;
-    tools_.journal.Add(journal::RingMarkRecord(ring, journal::RingMark::Undoing));
+    if (auto error =
+            tools_.journal.Add(journal::RingMarkRecord(ring, journal::RingMark::Undoing))) {
+      // Undone without the mark, a ring marked at its last step would read as done.
+      halted_ = true;
+      now_named_[start] = temp;
+      return;
+    }
     UndoRing(start, temp, moved);
+  }
+
+  void HaltAtTemp(Index start, const std::string& temp, std::string reason) {
+    Record(start, {RenameStatus::Failed, std::move(reason), true});
+    now_named_[start] = temp;
+    halted_ = true;
   }
 
   void UndoRing(Index start, const std::string& temp, const std::vector<Index>& moved) {
@@ -365,6 +428,8 @@ class Batch {
       // Should a file fail to go back, the ones before it cannot either: they stay under their
       // new names, and `start` stays at the temporary name, which its line then gives.
       if (tools_.entries.RenameEntry(targets_[*it], names_[*it]).status != RenameStatus::Done) {
+        // Half of the ring moved: only its plan can bring the files to where they were going.
+        keep_plan_ = true;
         now_named_[start] = temp;
         return;
       }
@@ -372,6 +437,7 @@ class Batch {
     }
     RenameResult back = tools_.entries.RenameEntry(temp, names_[start]);
     if (back.status == RenameStatus::Done) return;
+    keep_plan_ = true;
     Record(start, std::move(back));
     now_named_[start] = temp;
   }
@@ -396,7 +462,7 @@ class Batch {
         temp = TempCandidate(names_[start], short_form, ++number);
       } while (MoverNamed(temp) != kNone);
       if (auto error = tools_.journal.Add(journal::RingTempRecord(ring, temp))) {
-        last = {RenameStatus::Failed, std::move(*error)};
+        last = {RenameStatus::Failed, std::move(*error), true};
         break;
       }
     }
@@ -439,7 +505,10 @@ class Batch {
   }
 
   BatchCounts Finish() {
-    if (journal_kept_ && !interrupted_) tools_.journal.Discard();
+    const bool plan_kept = journal_kept_ && !interrupted_ && (halted_ || keep_plan_);
+    if (journal_kept_ && !interrupted_ && !plan_kept) {
+      counts_.journal_not_removed = tools_.journal.Discard();
+    }
     // A run cut short has files it never reached: they have no line.
     for (; next_line_ < Size(); ++next_line_) {
       if (state_[next_line_] != State::Pending) Emit(next_line_);
@@ -448,7 +517,9 @@ class Batch {
     tools_.log.Text(DoneSummary(counts_.done));
     if (counts_.failed > 0) tools_.log.Text(FailedSummary(counts_.failed));
     if (interrupted_) tools_.log.Text(kInterruptedLine);
+    if (plan_kept) tools_.log.Text(kPlanKeptLine);
     counts_.interrupted = interrupted_;
+    counts_.plan_kept = plan_kept;
     return counts_;
   }
 
@@ -476,6 +547,8 @@ class Batch {
 
   bool journal_kept_ = false;
   bool interrupted_ = false;
+  bool halted_ = false;     // a journal record could not be written: no step after it
+  bool keep_plan_ = false;  // a step failed in a way a later run may get past
   Index next_line_ = 0;
   BatchCounts counts_;
 };
@@ -493,14 +566,88 @@ BatchCounts RenumberFiles(const std::vector<std::string>& names, const RenumberS
   return RenameFiles(names, TargetNames(names, settings), tools);
 }
 
-std::optional<BatchCounts> FinishBatch(std::string_view journal, const BatchTools& tools) {
-  const std::optional<journal::Plan> plan = journal::ReadPlan(journal);
-  if (!plan) return std::nullopt;
-  if (plan->names.empty()) {
-    tools.journal.Discard();
-    return BatchCounts{};
+namespace {
+
+// Plain names of one directory: a journal that names a path, or "." or "..", is not ours.
+bool IsEntryName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+// A name the batch gives a file stepping aside: a name, the suffix, perhaps a number.
+bool IsTempName(std::string_view name) {
+  const std::size_t suffix = name.rfind(kTempSuffix);
+  if (!IsEntryName(name) || suffix == std::string_view::npos) return false;
+  const std::string_view number = name.substr(suffix + kTempSuffix.size());
+  return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What the plan's text can be wrong in before its rings are known.
+std::optional<std::string> NameFault(const journal::Plan& plan, const EntryRenamer& entries) {
+  if (plan.names.size() >= kNone) return "trop de fichiers";
+  std::unordered_set<std::string> wanted;
+  for (std::size_t i = 0; i < plan.names.size(); ++i) {
+    if (!IsEntryName(plan.names[i]) || !IsEntryName(plan.targets[i])) {
+      return "un nom qui n'est pas celui d'un fichier du répertoire";
+    }
+    const std::string& target = plan.targets[i];
+    if (!wanted.insert(plan.ignores_letter_case ? entries.CaseFolded(target) : target).second) {
+      return "deux fichiers pour un même nom";
+    }
   }
-  return Batch(plan->names, plan->targets, plan->ignores_letter_case, tools).Resume(*plan);
+  for (const auto& [ring, temp] : plan.ring_temps) {
+    if (!IsTempName(temp)) return "un nom temporaire qui n'est pas de Filorda";
+  }
+  if (const auto& note = plan.last_directory_note;
+      note && !(note->from.empty() && note->to.empty())) {
+    const auto is_temp = [&](const std::string& name) {
+      return std::any_of(plan.ring_temps.begin(), plan.ring_temps.end(),
+                         [&](const auto& entry) { return entry.second == name; });
+    };
+    const bool from_ours =
+        std::find(plan.names.begin(), plan.names.end(), note->from) != plan.names.end() ||
+        is_temp(note->from);
+    const bool to_ours =
+        wanted.contains(plan.ignores_letter_case ? entries.CaseFolded(note->to) : note->to) ||
+        is_temp(note->to);
+    if (!from_ours || !to_ours) return "un renommage qui n'est pas du plan";
+  }
+  return std::nullopt;
+}
+
+// Answers nothing: the batch built to check a plan takes no step.
+class NoJournal final : public BatchJournal {
+ public:
+  std::optional<std::string> Keep(const std::function<std::string()>&) override { return {}; }
+  std::optional<std::string> Add(std::string_view) override { return {}; }
+  std::optional<std::string> Discard() override { return {}; }
+};
+
+class NoLog final : public WorkLogWriter {
+ public:
+  void File(const FileLine&) override {}
+  void Text(std::string_view) override {}
+};
+
+}  // namespace
+
+JournalCheck CheckJournal(std::string_view text, EntryRenamer& entries) {
+  journal::Reading reading = journal::ReadPlan(text);
+  if (!reading.plan) return {std::nullopt, std::move(reading.damage)};
+  journal::Plan& plan = *reading.plan;
+  if (auto fault = NameFault(plan, entries)) return {std::nullopt, std::move(*fault)};
+  // The rings are the batch's own reading of the plan; only the names of the directory are asked.
+  NoJournal journal;
+  NoLog log;
+  const BatchTools tools{entries, journal, log};
+  const Batch batch(plan.names, plan.targets, plan.ignores_letter_case, tools);
+  if (auto fault = batch.RingFault(plan)) return {std::nullopt, std::move(*fault)};
+  return {LeftPlan(std::move(plan)), {}};
+}
+
+BatchCounts FinishBatch(const LeftPlan& left, const BatchTools& tools) {
+  const journal::Plan& plan = left.plan();
+  return Batch(plan.names, plan.targets, plan.ignores_letter_case, tools).Resume(plan);
 }
 
 }  // namespace renumber

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "renumber_core/journal.h"
 #include "renumber_core/naming.h"
 #include "renumber_core/work_log.h"
 
@@ -22,6 +23,9 @@ enum class RenameStatus { Done, TargetExists, Failed };
 struct RenameResult {
   RenameStatus status = RenameStatus::Done;
   std::string reason;  // how the work log names the failure; empty when done
+  // A failure that a later run may get past once its cause is gone (a full disk, an input/output
+  // error, a file the system will not let go of now); not a name taken or a file gone.
+  bool transient = false;
 };
 
 // The directory a batch works in, as far as the batch needs it.
@@ -40,15 +44,18 @@ class EntryRenamer {
 
 // Where a batch keeps its plan from before its first rename to after its last, so that a batch cut
 // short can be finished by the next run. Each call returns once what it wrote is durable, or the
-// reason it could not be written, as the work log names it. `plan` gives the plan's text, which
-// a journal that writes nothing never asks for.
+// reason it could not be written, as the work log names it: the batch takes no step that a record
+// it could not write should have come before. `plan` gives the plan's text, which a journal that
+// writes nothing never asks for.
 class BatchJournal {
  public:
   virtual ~BatchJournal() = default;
-  virtual std::optional<std::string> Keep(const std::function<std::string()>& plan) = 0;
-  virtual std::optional<std::string> Add(std::string_view record) = 0;
-  // The batch is over: its renames are made durable and the plan goes.
-  virtual void Discard() = 0;
+  [[nodiscard]] virtual std::optional<std::string> Keep(
+      const std::function<std::string()>& plan) = 0;
+  [[nodiscard]] virtual std::optional<std::string> Add(std::string_view record) = 0;
+  // The batch is over: its renames are made durable and the plan goes. Should the plan stay, the
+  // reason, and the journal is marked finished where it can be, so that no run replays it.
+  [[nodiscard]] virtual std::optional<std::string> Discard() = 0;
 };
 
 // What a batch works with: the directory, its journal, its log, and a flag that asks it to stop
@@ -64,6 +71,11 @@ struct BatchCounts {
   std::size_t done = 0;
   std::size_t failed = 0;
   bool interrupted = false;  // stopped early; the journal stays for the next run
+  // A step failed in a way a later run may get past, or a record of the journal could not be
+  // written: the plan stays, and the next run in the directory finishes it first.
+  bool plan_kept = false;
+  // The batch ended, but its journal could not be removed: why.
+  std::optional<std::string> journal_not_removed;
 };
 
 // Renames file i of `names` to `targets[i]`, planned as a whole: a file whose new name another
@@ -77,8 +89,33 @@ BatchCounts RenameFiles(const std::vector<std::string>& names, std::vector<std::
 BatchCounts RenumberFiles(const std::vector<std::string>& names, const RenumberSettings& settings,
                           const BatchTools& tools);
 
-// Finishes, exactly as planned, the batch whose journal a run cut short left behind, and logs it
-// as that batch would have. Empty when the text is not a journal of this program.
-std::optional<BatchCounts> FinishBatch(std::string_view journal, const BatchTools& tools);
+struct JournalCheck;
+
+// The plan of a journal that a batch left, read and found to be one this program could have made
+// for the directory: every name a name of that one directory, no two files wanting one name, every
+// ring of the plan with its temporary name, nothing recorded of a ring or a rename the plan does
+// not hold. Only CheckJournal makes one, so a plan that reaches FinishBatch is always sound.
+class LeftPlan {
+ public:
+  const journal::Plan& plan() const { return plan_; }
+
+ private:
+  friend JournalCheck CheckJournal(std::string_view text, EntryRenamer& entries);
+  explicit LeftPlan(journal::Plan plan) : plan_(std::move(plan)) {}
+  journal::Plan plan_;
+};
+
+// What a journal's text holds: the plan, or why it cannot be one of this program (as a user reads
+// it, after "endommagé : ").
+struct JournalCheck {
+  std::optional<LeftPlan> plan;
+  std::string damage;
+};
+JournalCheck CheckJournal(std::string_view text, EntryRenamer& entries);
+
+// Finishes, exactly as planned, the batch whose journal a run left behind, and logs it as that
+// batch would have under a line that says so. A plan whose every step was taken already is only
+// removed, and logs nothing.
+BatchCounts FinishBatch(const LeftPlan& plan, const BatchTools& tools);
 
 }  // namespace renumber

@@ -17,6 +17,7 @@ constexpr char kEndTag = 'E';
 constexpr char kLastStepTag = 'L';
 constexpr char kUndoingTag = 'U';
 constexpr char kDirectoryNoteTag = 'N';
+constexpr char kFinishedTag = 'D';
 
 void AppendField(std::string& text, std::string_view field) { text.append(field).push_back('\0'); }
 
@@ -27,17 +28,22 @@ std::string Record(char tag, std::initializer_list<std::string_view> fields) {
   return text;
 }
 
-// Reads the records one by one; a record cut short by a crash ends the reading.
+// Reads the records one by one; a record cut short by a crash ends the reading. `RanOut` tells a
+// record cut short, which only a cut at the very end can leave, from a record that is wrong.
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
 
   bool AtEnd() const { return pos_ >= text_.size(); }
+  bool RanOut() const { return ran_out_; }
   char Tag() { return text_[pos_++]; }
 
   std::optional<std::string_view> Field() {
     const std::size_t end = text_.find('\0', pos_);
-    if (end == std::string_view::npos) return std::nullopt;
+    if (end == std::string_view::npos) {
+      ran_out_ = true;
+      return std::nullopt;
+    }
     const std::string_view field = text_.substr(pos_, end - pos_);
     pos_ = end + 1;
     return field;
@@ -53,6 +59,7 @@ class Reader {
   }
 
   bool EndOfRecord() {
+    if (pos_ >= text_.size()) ran_out_ = true;
     if (pos_ >= text_.size() || text_[pos_] != '\n') return false;
     ++pos_;
     return true;
@@ -61,6 +68,7 @@ class Reader {
  private:
   std::string_view text_;
   std::size_t pos_ = 0;
+  bool ran_out_ = false;
 };
 
 // Reads one record into `plan`, only once the whole record is there; false when it is cut short
@@ -106,6 +114,10 @@ bool ReadRecord(Reader& reader, char tag, Plan& plan, bool& complete) {
       plan.last_directory_note = DirectoryNote{std::string(*from), std::string(*to)};
       return true;
     }
+    case kFinishedTag:
+      if (!reader.EndOfRecord()) return false;
+      plan.finished = true;
+      return true;
     default:
       return false;
   }
@@ -144,22 +156,37 @@ std::string DirectoryNoteRecord(std::string_view from, std::string_view to) {
   return Record(kDirectoryNoteTag, {from, to});
 }
 
-std::optional<Plan> ReadPlan(std::string_view text) {
+std::string FinishedRecord() { return Record(kFinishedTag, {}); }
+
+std::string_view Header() { return kHeader; }
+
+// A plan holds a record per file, and a batch adds a few per file as it goes (a temporary name, a
+// mark, a note), again on each run that finishes it: far less than this per entry.
+std::size_t LargestText(std::size_t entries) {
+  constexpr std::size_t kBytesPerEntry = 16 * (2 * 256 + 16);
+  constexpr std::size_t kSizeWithoutEntries = 1 << 20;
+  return kSizeWithoutEntries + entries * kBytesPerEntry;
+}
+
+Reading ReadPlan(std::string_view text) {
   // A journal whose writing was cut short before its header holds no plan either.
-  if (kHeader.starts_with(text)) return Plan{};
-  if (!text.starts_with(kHeader)) return std::nullopt;
+  if (kHeader.starts_with(text)) return {Plan{}, {}};
+  if (!text.starts_with(kHeader)) return {std::nullopt, "ce n'est pas un journal de Filorda"};
   Reader reader(text.substr(kHeader.size()));
   Plan plan;
   bool complete = false;
   while (!reader.AtEnd()) {
     const char tag = reader.Tag();
-    if (!complete && tag != kCaseTag && tag != kFileTag && tag != kTempTag && tag != kEndTag) {
-      return std::nullopt;
-    }
-    if (!ReadRecord(reader, tag, plan, complete)) break;
+    const bool in_plan = tag == kCaseTag || tag == kFileTag || tag == kTempTag || tag == kEndTag;
+    const bool after_plan = tag == kTempTag || tag == kLastStepTag || tag == kUndoingTag ||
+                            tag == kDirectoryNoteTag || tag == kFinishedTag;
+    if (complete ? !after_plan : !in_plan) return {std::nullopt, "enregistrement inconnu"};
+    if (ReadRecord(reader, tag, plan, complete)) continue;
+    if (!reader.RanOut()) return {std::nullopt, "enregistrement illisible"};
+    break;
   }
-  if (!complete) return Plan{};
-  return plan;
+  if (!complete) return {Plan{}, {}};
+  return {std::move(plan), {}};
 }
 
 }  // namespace renumber::journal

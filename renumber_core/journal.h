@@ -14,6 +14,10 @@
 // The plan of a batch as its journal keeps it: what every listed file is to become, how the
 // directory compares names, which temporary name each ring of renames goes through, and how far
 // the rings got. Names are bytes and hold no NUL, so NUL ends every field.
+//
+// A journal is a file in the user's directory, which anything that can write there can change:
+// its text is read as outside input, and a text this program could not have written is refused
+// with the reason, never obeyed in part.
 namespace renumber::journal {
 
 enum class RingMark { None, LastStepDue, Undoing };
@@ -32,6 +36,7 @@ struct Plan {
   std::map<std::size_t, std::string> ring_temps;  // ring number -> its temporary name
   std::map<std::size_t, RingMark> ring_marks;     // ring number -> the last mark it was given
   std::optional<DirectoryNote> last_directory_note;
+  bool finished = false;  // every step was taken; only the journal's removal failed
 };
 
 // The journal written before the first rename. `names` and `targets` are read, not kept.
@@ -39,14 +44,30 @@ std::string PlanText(bool ignores_letter_case, const std::vector<std::string>& n
                      const std::vector<std::string>& targets,
                      const std::map<std::size_t, std::string>& ring_temps);
 
-// Records added as the batch goes.
+// Records added as the batch goes. A new kind of record gets its tag and its reading in
+// journal.cpp, and a function here.
 std::string RingTempRecord(std::size_t ring, std::string_view temp);
 std::string RingMarkRecord(std::size_t ring, RingMark mark);
-// Written by the directory itself, which the batch reads past.
+// Written for the directory, when a rename there takes more than one system call.
 std::string DirectoryNoteRecord(std::string_view from, std::string_view to);
+// Added when the batch ended but its journal could not be removed.
+std::string FinishedRecord();
 
-// The plan a journal holds. Empty when the text is not a journal of this program; a plan whose
-// writing was cut short (no rename can have happened then) reads as a plan of no file.
-std::optional<Plan> ReadPlan(std::string_view text);
+// The plan a journal's text holds, or why the text cannot be a journal of this program (the
+// `damage`, as a user reads it). A plan whose writing was cut short (no rename can have happened
+// then) reads as a plan of no file; a record cut short at the very end is a record a cut left
+// half-written, and is passed over.
+struct Reading {
+  std::optional<Plan> plan;
+  std::string damage;
+};
+Reading ReadPlan(std::string_view text);
+
+// The first bytes of every journal: a file that does not start so is not one.
+std::string_view Header();
+
+// The most a journal's text can hold in a directory of `entries` entries: the plan of every one
+// of them, and all that the runs which finish it add. Any larger text is not a journal.
+std::size_t LargestText(std::size_t entries);
 
 }  // namespace renumber::journal

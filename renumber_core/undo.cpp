@@ -120,8 +120,8 @@ std::optional<std::size_t> CountIn(std::string_view line, std::string (*summary)
 }
 
 bool IsBatchText(std::string_view line) {
-  return line == kInterruptedLine || line == kFinishingLine || CountIn(line, DoneSummary) ||
-         CountIn(line, FailedSummary);
+  return line == kInterruptedLine || line == kFinishingLine || line == kPlanKeptLine ||
+         CountIn(line, DoneSummary) || CountIn(line, FailedSummary);
 }
 
 struct Items {

@@ -48,6 +48,8 @@ std::string FailedSummary(std::size_t failed);
 extern const std::string_view kInterruptedLine;
 // Heads the log of a batch that a run cut short left, finished before the batch asked for.
 extern const std::string_view kFinishingLine;
+// After the summary of a batch whose plan stays for the next run, a step having failed.
+extern const std::string_view kPlanKeptLine;
 
 // Receives the work log as the batch decides it: one call per listed file, in list order, then the
 // lines about the batch as a whole. A line is given once what it says is final.

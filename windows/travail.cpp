@@ -154,6 +154,11 @@ void TForm2::RunBatch() {
   try {
     platform::fs::Directory directory(where);
     RunOffThisThread(left_batch_directory_ ? LeftBatchJob(directory) : RenumberJob(directory));
+  } catch (const platform::fs::BatchRefused& refused) {
+    if (left_batch_directory_) refused_left_batches_.insert(where);
+    platform::ui::ShowDefaultBox(platform::ui::BoxKind::Error,
+                                 platform::ui::DisplayName(refused.what()) + u'\n' +
+                                     QString::fromStdString(refused.Advice()));
   } catch (const platform::fs::DirectoryError& error) {
     if (left_batch_directory_) refused_left_batches_.insert(where);
     platform::ui::ShowDefaultBox(platform::ui::BoxKind::Error,
@@ -164,6 +169,7 @@ void TForm2::RunBatch() {
 // Nothing the batch reads can change meanwhile: its inputs are copies, and the main window stays
 // hidden.
 TForm2::Job TForm2::RenumberJob(platform::fs::Directory& directory) const {
+  directory.LockFor(platform::fs::JournalFile::LockKind::Batch);
   return [this, &directory, names = Form1->FileListBox1->Items(),
           settings = Form1->Settings()](const std::function<void(std::string line)>& append_line) {
     batch_(names, settings, directory, append_line);

@@ -15,8 +15,9 @@ namespace platform::cli {
 // wide arguments the system gives, as WTF-8, so that every file name survives.
 std::vector<std::string> Arguments(int argc, char** argv);
 
-// Ctrl-C, and a request to end (SIGTERM), set `stop` instead of ending the program; a reader of
-// standard output that goes away is a write that fails, not the end of the program.
+// Ctrl-C, a request to end (SIGTERM) and a terminal closed (SIGHUP) set `stop` instead of ending
+// the program; a reader of standard output that goes away is a write that fails, not the end of
+// the program.
 void StopOnInterrupt(std::atomic<bool>& stop);
 
 // Standard output written as given: UTF-8 text shown as such on a console, and, for `bytes`,

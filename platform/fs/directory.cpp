@@ -16,11 +16,49 @@ std::string Directory::CaseFolded(std::string_view name) const {
   return platform::fs::CaseFolded(name);
 }
 
+void Directory::LockFor(JournalFile::LockKind kind) {
+  if (journal_.TakeLock(kind) == JournalFile::Lock::Busy) {
+    throw BatchRefused(path_, BatchRefused::Cause::BatchRunning,
+                       ErrorText({ErrorKind::BatchRunning, 0}));
+  }
+}
+
+std::optional<std::string> Directory::ReadJournal() {
+  return journal_.Read([this] { return EntryCount(); });
+}
+
+std::optional<std::string> Directory::Keep(const std::function<std::string()>& plan) {
+  return journal_.Keep(plan);
+}
+
+std::optional<std::string> Directory::Add(std::string_view record) { return journal_.Add(record); }
+
+std::optional<std::string> Directory::Discard() { return journal_.Discard(); }
+
+namespace {
+
+// What a later run may get past once its cause is gone: a full disk, an input/output error, a
+// file the system will not let go of now. A name taken, a file gone or a name the directory
+// cannot hold stay as they are.
+bool MayPass(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::AccessDenied:
+    case ErrorKind::DiskFull:
+    case ErrorKind::TooManyOpenFiles:
+    case ErrorKind::Other:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 renumber::RenameResult ToRenameResult(const std::optional<SystemError>& error) {
   if (!error) return {};
   const auto status = error->kind == ErrorKind::AlreadyExists ? renumber::RenameStatus::TargetExists
                                                               : renumber::RenameStatus::Failed;
-  return {status, ErrorText(*error)};
+  return {status, ErrorText(*error), MayPass(error->kind)};
 }
 
 }  // namespace platform::fs

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/fs/fs_error.h"
+#include "platform/fs/journal_file.h"
 #include "renumber_core/batch.h"
+#include "renumber_core/journal.h"
 
 namespace platform::fs {
 
@@ -62,34 +64,39 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
   bool IgnoresLetterCase() override;
   std::string CaseFolded(std::string_view name) const override;
 
-  // The journal a batch cut short left here, if any. Throws DirectoryError when it is there but
-  // cannot be read.
-  std::optional<std::string> ReadJournal() const;
-  // The placeholder that a rename cut short may have left under its new name, by the journal's
+  // One batch at a time in a directory, for as long as this is open: a batch (its journal
+  // included) holds the directory alone, dry runs share it. Throws BatchRefused when another
+  // batch holds it. Where the file system offers no lock, the batch goes on without one.
+  void LockFor(JournalFile::LockKind kind);
+
+  // The journal a batch left here, if any. Throws BatchRefused when it is not a file this program
+  // could have written here, DirectoryError when it cannot be read.
+  std::optional<std::string> ReadJournal();
+  // The placeholder that a rename cut short may have left under its new name, by the plan's
   // word: an empty file, while the file to take that name is still under its old one.
-  std::optional<std::string> LeftoverOf(std::string_view journal) const;
-  void DropLeftover(std::string_view journal);
+  std::optional<std::string> LeftoverOf(const renumber::journal::Plan& plan) const;
+  void DropLeftover(const std::string& leftover);
+  // The journal of a batch takes the batch's lock first, and refuses when another batch holds it.
   std::optional<std::string> Keep(const std::function<std::string()>& plan) override;
   std::optional<std::string> Add(std::string_view record) override;
-  void Discard() override;
+  std::optional<std::string> Discard() override;
 
  private:
   // Each system's own: the directory's handles and what was learnt of its file system.
   struct System;
 
   int RenameWithoutReplacing(const std::string& from, const std::string& to);
-  bool OpenJournal();
+  std::size_t EntryCount() const;
 
   std::string path_;
   std::unique_ptr<System> system_;
+  // After the system's handles, so that it goes first: it works in the directory they hold.
+  JournalFile journal_;
 };
 
 // The process's working directory. One that was deleted has no name the system still gives; the
 // shell's PWD says which it was, so that a user can be shown its nearest existing parent.
 std::string WorkingDirectory();
-
-// The hidden file in which a batch keeps its plan while it runs.
-inline constexpr char kJournalName[] = ".filorda-journal";
 
 // The result of Rename as the batch's work log reports it.
 renumber::RenameResult ToRenameResult(const std::optional<SystemError>& error);

@@ -161,25 +161,6 @@ bool IsEmptyFile(int directory_fd, const char* name) {
          st.st_size == 0;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// Makes the directory's entries durable; a file system that cannot sync a directory has nothing
-// to offer there.
-int SyncDirectory(int directory_fd) {
-  if (fsync(directory_fd) == 0 || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return 0;
-  return errno;
-}
-
 // Whether the file system can make a file that never has a name: nothing in the directory changes.
 // Empty where it cannot tell (no such file on this system or this file system).
 std::optional<int> ProbeNamelessFile([[maybe_unused]] int directory_fd) {
@@ -212,32 +193,36 @@ int ProbeNewFile(int directory_fd) {
   return EEXIST;
 }
 
-std::string ReasonOf(int error) { return ErrorText(ErrorFromSystemCode(error)); }
-
 }  // namespace
 
 struct Directory::System {
   enum class RenameMethod { NoReplaceFlag, HardLink, Placeholder };
 
   explicit System(int directory_fd) : fd(directory_fd) {}
-  ~System() {
-    if (journal_fd >= 0) close(journal_fd);
-    close(fd);
-  }
+  // The batch's lock goes with the directory's descriptor.
+  ~System() { close(fd); }
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 
-  const int fd;         // the directory opened, which everything works relative to
-  int journal_fd = -1;  // the journal being written
+  const int fd;  // the directory opened, which everything works relative to
   std::optional<bool> ignores_letter_case;
   RenameMethod rename_method = RenameMethod::NoReplaceFlag;
 };
 
-Directory::Directory(const std::string& path) : path_(path) {
+namespace {
+
+int OpenDirectory(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) throw DirectoryError(path, ErrorFromSystemCode(errno));
-  system_ = std::make_unique<System>(fd);
+  return fd;
 }
+
+}  // namespace
+
+Directory::Directory(const std::string& path)
+    : path_(path),
+      system_(std::make_unique<System>(OpenDirectory(path))),
+      journal_(system_->fd, path_) {}
 
 Directory::~Directory() = default;
 Directory::Directory(Directory&& other) noexcept = default;
@@ -319,13 +304,18 @@ int Directory::RenameWithoutReplacing(const std::string& from, const std::string
     system_->rename_method = System::RenameMethod::Placeholder;
   }
   // A cut between the placeholder and the rename leaves an empty file under the new name; the
-  // note tells the next run that it is ours.
-  const bool noted = OpenJournal() && WriteAll(system_->journal_fd,
-                                               renumber::journal::DirectoryNoteRecord(from, to));
+  // note tells the next run that it is ours, so no placeholder is made before the note is durable.
+  if (!journal_.Active()) return RenameOverPlaceholder(system_->fd, from.c_str(), to.c_str());
+  if (const int error = journal_.AddRecord(renumber::journal::DirectoryNoteRecord(from, to))) {
+    return error;
+  }
   const int error = RenameOverPlaceholder(system_->fd, from.c_str(), to.c_str());
-  // The name was another file's: nothing of ours is left there.
-  if (noted && error == EEXIST)
-    WriteAll(system_->journal_fd, renumber::journal::DirectoryNoteRecord("", ""));
+  // The name was another file's: nothing of ours is left there, and the next run must know.
+  if (error == EEXIST) {
+    if (const int unnoted = journal_.AddRecord(renumber::journal::DirectoryNoteRecord("", ""))) {
+      return unnoted;
+    }
+  }
   return error;
 }
 
@@ -340,83 +330,26 @@ std::optional<SystemError> Directory::Rename(const std::string& from, const std:
   return ErrorFromSystemCode(error);
 }
 
-std::optional<std::string> Directory::ReadJournal() const {
-  const int fd = openat(system_->fd, kJournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    throw DirectoryError(JoinPath(path_, kJournalName), ErrorFromSystemCode(errno));
-  }
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      close(fd);
-      throw DirectoryError(JoinPath(path_, kJournalName), ErrorFromSystemCode(error));
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return text;
+std::size_t Directory::EntryCount() const {
+  std::size_t count = 0;
+  ForEachEntry(system_->fd, [&](const dirent&) {
+    ++count;
+    return true;
+  });
+  return count;
 }
 
-std::optional<std::string> Directory::LeftoverOf(std::string_view journal) const {
-  const std::optional<renumber::journal::Plan> plan = renumber::journal::ReadPlan(journal);
-  if (!plan || !plan->last_directory_note) return std::nullopt;
-  const auto& [from, to] = *plan->last_directory_note;
+std::optional<std::string> Directory::LeftoverOf(const renumber::journal::Plan& plan) const {
+  if (!plan.last_directory_note) return std::nullopt;
+  const auto& [from, to] = *plan.last_directory_note;
   if (!IsPlainEntryName(from) || !IsPlainEntryName(to)) return std::nullopt;
   if (!Exists(system_->fd, from.c_str()) || !IsEmptyFile(system_->fd, to.c_str()))
     return std::nullopt;
   return to;
 }
 
-void Directory::DropLeftover(std::string_view journal) {
-  if (const std::optional<std::string> leftover = LeftoverOf(journal)) {
-    unlinkat(system_->fd, leftover->c_str(), 0);
-  }
-}
-
-// Written, synced, and its entry in the directory synced, before the batch's first rename.
-std::optional<std::string> Directory::Keep(const std::function<std::string()>& plan) {
-  const int fd = openat(system_->fd, kJournalName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return ReasonOf(errno);
-  int error = 0;
-  if (!WriteAll(fd, plan()) || fsync(fd) != 0) error = errno;
-  if (error == 0) error = SyncDirectory(system_->fd);
-  if (error != 0) {
-    close(fd);
-    unlinkat(system_->fd, kJournalName, 0);
-    return ReasonOf(error);
-  }
-  system_->journal_fd = fd;
-  return std::nullopt;
-}
-
-// A batch that finishes another one adds to the journal it found.
-bool Directory::OpenJournal() {
-  if (system_->journal_fd < 0) {
-    system_->journal_fd =
-        openat(system_->fd, kJournalName, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
-  }
-  return system_->journal_fd >= 0;
-}
-
-std::optional<std::string> Directory::Add(std::string_view record) {
-  if (!OpenJournal()) return ReasonOf(errno);
-  if (!WriteAll(system_->journal_fd, record) || fdatasync(system_->journal_fd) != 0)
-    return ReasonOf(errno);
-  return std::nullopt;
-}
-
-// The renames are made durable before the journal goes: its going is what says the batch ended.
-void Directory::Discard() {
-  SyncDirectory(system_->fd);
-  if (system_->journal_fd >= 0) close(std::exchange(system_->journal_fd, -1));
-  unlinkat(system_->fd, kJournalName, 0);
-  SyncDirectory(system_->fd);
+void Directory::DropLeftover(const std::string& leftover) {
+  if (IsPlainEntryName(leftover)) unlinkat(system_->fd, leftover.c_str(), 0);
 }
 
 }  // namespace platform::fs

@@ -15,11 +15,10 @@
 #include "platform/fs/listing_rules.h"
 #include "platform/fs/path_rules.h"
 #include "platform/fs/wide_names.h"
+#include "platform/fs/windows_path.h"
 
 namespace platform::fs {
 namespace {
-
-std::wstring AsWide(std::u16string_view text) { return {text.begin(), text.end()}; }
 
 std::string NameBytes(const wchar_t* wide) {
   return NameBytesFromWide(std::u16string_view(reinterpret_cast<const char16_t*>(wide)));
@@ -27,24 +26,6 @@ std::string NameBytes(const wchar_t* wide) {
 
 SystemError LastError() { return ErrorFromSystemCode(static_cast<int>(GetLastError())); }
 SystemError ErrorOf(DWORD code) { return ErrorFromSystemCode(static_cast<int>(code)); }
-
-std::string ReasonOf(DWORD code) { return ErrorText(ErrorOf(code)); }
-
-// The directory as the system names it whole, with the prefix that turns the system's own
-// rewriting of paths off; nothing when the path cannot be a Windows path.
-std::optional<std::wstring> FullPathOf(const std::string& path) {
-  const std::optional<std::u16string> given = WideFromNameBytes(path);
-  if (!given || given->empty()) return std::nullopt;
-  const std::wstring wide = AsWide(*given);
-  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (length == 0) return std::nullopt;
-  std::wstring full(length, L'\0');
-  full.resize(GetFullPathNameW(wide.c_str(), length, full.data(), nullptr));
-  if (!full.starts_with(L"\\\\?\\")) {
-    full = full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
-  }
-  return full;
-}
 
 constexpr DWORD kHiddenAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
@@ -86,76 +67,30 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool WriteAll(HANDLE file, std::string_view text) {
-  while (!text.empty()) {
-    DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
-    if (!WriteFile(file, text.data(), chunk, &written, nullptr)) return false;
-    text.remove_prefix(written);
-  }
-  return true;
-}
-
-// The journal's file is opened to write by one batch at a time: it shares reading only, so that a
-// second batch on the same directory finds it taken for as long as the first one runs.
-HANDLE CreateJournalFile(const std::wstring& path) {
-  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
-}
-
-HANDLE OpenJournalFileToAdd(const std::wstring& path) {
-  return CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// The journal's text, or nothing when there is no journal; the system's error otherwise.
-std::optional<std::string> ReadJournalFile(const std::wstring& path, DWORD& error) {
-  error = 0;
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) error = 0;
-    return std::nullopt;
-  }
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-      error = GetLastError();
-      break;
-    }
-    if (got == 0) break;
-    text.append(buffer, got);
-  }
-  CloseHandle(file);
-  return text;
-}
-
-// Makes the directory's entries durable, where the system lets a directory be flushed: it needs
-// a handle that may write, which a read-only share or a user without that right does not give.
-// NTFS logs its entries anyway; the journal's own file is always flushed.
-void SyncDirectoryEntries(const std::wstring& root) {
-  const HANDLE directory = CreateFileW(root.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (directory == INVALID_HANDLE_VALUE) return;
-  FlushFileBuffers(directory);
-  CloseHandle(directory);
-}
-
 }  // namespace
 
 struct Directory::System {
   System(std::wstring directory_root, HANDLE opened)
       : root(std::move(directory_root)), directory(opened) {}
-  ~System() {
-    if (journal != INVALID_HANDLE_VALUE) CloseHandle(journal);
-    CloseHandle(directory);
-  }
+  ~System() { CloseHandle(directory); }
   System(const System&) = delete;
   System& operator=(const System&) = delete;
+
+  static std::unique_ptr<System> Open(const std::string& path) {
+    const std::optional<std::wstring> full = FullPathOf(path);
+    if (!full) throw DirectoryError(path, ErrorOf(ERROR_INVALID_NAME));
+    const HANDLE directory =
+        CreateFileW(full->c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (directory == INVALID_HANDLE_VALUE) throw DirectoryError(path, LastError());
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(directory, &information) ||
+        !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      CloseHandle(directory);
+      throw DirectoryError(path, ErrorOf(ERROR_DIRECTORY));
+    }
+    return std::make_unique<System>(full->ends_with(L'\\') ? *full : *full + L'\\', directory);
+  }
 
   // The path of an entry; nothing for a name no Windows entry can have.
   std::optional<std::wstring> EntryPath(std::string_view name) const {
@@ -164,30 +99,17 @@ struct Directory::System {
     if (!wide) return std::nullopt;
     return root + AsWide(*wide);
   }
-  std::wstring JournalPath() const { return *EntryPath(kJournalName); }
 
   const std::wstring root;
   // Held open without sharing deletion, so that the directory cannot be moved or removed under
   // the batch and its path always names the directory opened.
   const HANDLE directory;
-  HANDLE journal = INVALID_HANDLE_VALUE;  // the journal being written
 };
 
-Directory::Directory(const std::string& path) : path_(path) {
-  const std::optional<std::wstring> full = FullPathOf(path);
-  if (!full) throw DirectoryError(path, ErrorOf(ERROR_INVALID_NAME));
-  const HANDLE directory =
-      CreateFileW(full->c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (directory == INVALID_HANDLE_VALUE) throw DirectoryError(path, LastError());
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(directory, &information) ||
-      !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    CloseHandle(directory);
-    throw DirectoryError(path, ErrorOf(ERROR_DIRECTORY));
-  }
-  system_ = std::make_unique<System>(full->ends_with(L'\\') ? *full : *full + L'\\', directory);
-}
+Directory::Directory(const std::string& path)
+    : path_(path),
+      system_(System::Open(path)),
+      journal_(reinterpret_cast<std::intptr_t>(system_->directory), path_) {}
 
 Directory::~Directory() = default;
 Directory::Directory(Directory&& other) noexcept = default;
@@ -291,57 +213,17 @@ std::optional<SystemError> Directory::Rename(const std::string& from, const std:
   return ErrorFromSystemCode(error);
 }
 
-std::optional<std::string> Directory::ReadJournal() const {
-  DWORD error = 0;
-  std::optional<std::string> text = ReadJournalFile(system_->JournalPath(), error);
-  if (error != 0) throw DirectoryError(JoinPath(path_, kJournalName), ErrorOf(error));
-  return text;
+std::size_t Directory::EntryCount() const {
+  std::size_t count = 0;
+  ForEachEntry(system_->root, [&](const WIN32_FIND_DATAW&, std::string&&) { ++count; });
+  return count;
 }
 
 // Renames on Windows are whole: nothing of a rename cut short is left under its new name.
-std::optional<std::string> Directory::LeftoverOf(std::string_view) const { return std::nullopt; }
-
-void Directory::DropLeftover(std::string_view) {}
-
-// Written and flushed before the batch's first rename.
-std::optional<std::string> Directory::Keep(const std::function<std::string()>& plan) {
-  const HANDLE file = CreateJournalFile(system_->JournalPath());
-  if (file == INVALID_HANDLE_VALUE) return ReasonOf(GetLastError());
-  if (!WriteAll(file, plan()) || !FlushFileBuffers(file)) {
-    const DWORD error = GetLastError();
-    CloseHandle(file);
-    DeleteFileW(system_->JournalPath().c_str());
-    return ReasonOf(error);
-  }
-  SyncDirectoryEntries(system_->root);
-  system_->journal = file;
+std::optional<std::string> Directory::LeftoverOf(const renumber::journal::Plan&) const {
   return std::nullopt;
 }
 
-// A batch that finishes another one adds to the journal it found.
-bool Directory::OpenJournal() {
-  if (system_->journal == INVALID_HANDLE_VALUE) {
-    system_->journal = OpenJournalFileToAdd(system_->JournalPath());
-  }
-  return system_->journal != INVALID_HANDLE_VALUE;
-}
-
-std::optional<std::string> Directory::Add(std::string_view record) {
-  if (!OpenJournal()) return ReasonOf(GetLastError());
-  if (!WriteAll(system_->journal, record) || !FlushFileBuffers(system_->journal)) {
-    return ReasonOf(GetLastError());
-  }
-  return std::nullopt;
-}
-
-// The renames are made durable before the journal goes: its going is what says the batch ended.
-void Directory::Discard() {
-  SyncDirectoryEntries(system_->root);
-  if (system_->journal != INVALID_HANDLE_VALUE) {
-    CloseHandle(std::exchange(system_->journal, INVALID_HANDLE_VALUE));
-  }
-  DeleteFileW(system_->JournalPath().c_str());
-  SyncDirectoryEntries(system_->root);
-}
+void Directory::DropLeftover(const std::string&) {}
 
 }  // namespace platform::fs

@@ -25,6 +25,8 @@ std::string ErrorText(const SystemError& error) {
       return "Disque plein";
     case ErrorKind::UnknownJournal:
       return "Journal de lot inconnu, rien n'a été renommé";
+    case ErrorKind::BatchRunning:
+      return "Un autre lot est en cours dans ce répertoire";
     case ErrorKind::Other:
       break;
   }
@@ -35,5 +37,34 @@ DirectoryError::DirectoryError(std::string directory, SystemError error)
     : std::runtime_error(directory + " : " + ErrorText(error)),
       directory_(std::move(directory)),
       error_(error) {}
+
+DirectoryError::DirectoryError(std::string directory, SystemError error, const std::string& message)
+    : std::runtime_error(message), directory_(std::move(directory)), error_(error) {}
+
+namespace {
+
+std::string RefusalMessage(const std::string& path, BatchRefused::Cause cause,
+                           const std::string& reason) {
+  if (cause == BatchRefused::Cause::BatchRunning) return path + " : " + reason;
+  return path + " : journal refusé, " + reason;
+}
+
+}  // namespace
+
+BatchRefused::BatchRefused(std::string path, Cause cause, std::string reason)
+    : DirectoryError(
+          path,
+          {cause == Cause::BatchRunning ? ErrorKind::BatchRunning : ErrorKind::UnknownJournal, 0},
+          RefusalMessage(path, cause, reason)),
+      cause_(cause),
+      reason_(std::move(reason)) {}
+
+std::string BatchRefused::Advice() const {
+  if (cause_ == Cause::BatchRunning) {
+    return "Rien n'a été renommé. Attendez la fin de l'autre lot, puis recommencez.";
+  }
+  return "Rien n'a été renommé, et le journal est resté en place. Pour le mettre de côté, "
+         "déplacez-le hors du répertoire : le lot qu'il décrit reste alors tel qu'il est.";
+}
 
 }  // namespace platform::fs

@@ -18,6 +18,7 @@ enum class ErrorKind {
   AlreadyExists,
   DiskFull,
   UnknownJournal,  // a journal of a batch that this program did not write
+  BatchRunning,    // another batch holds the directory
   Other
 };
 
@@ -40,9 +41,35 @@ class DirectoryError : public std::runtime_error {
   const std::string& directory() const { return directory_; }
   const SystemError& error() const { return error_; }
 
+ protected:
+  DirectoryError(std::string directory, SystemError error, const std::string& message);
+
  private:
   std::string directory_;
   SystemError error_;
+};
+
+// A batch that is not begun, for a reason only the user can mend; nothing was renamed. `what()`
+// names the journal (or the directory) and the reason, as a box shows it; `directory()` is the
+// journal's path for a refused journal.
+class BatchRefused : public DirectoryError {
+ public:
+  enum class Cause {
+    JournalNotRegular,  // a link, a directory, a pipe or a device where the journal should be
+    JournalNotOurs,     // owned by another user than the one who runs the program
+    JournalDamaged,     // not a plan this program could have made, for this directory
+    BatchRunning,       // another batch holds the directory now
+  };
+  BatchRefused(std::string path, Cause cause, std::string reason);
+  Cause cause() const { return cause_; }
+  // "pas un fichier ordinaire", "n'appartient pas à …", "endommagé : …", or the running batch.
+  const std::string& reason() const { return reason_; }
+  // What the user can do about it, as a sentence for a box.
+  std::string Advice() const;
+
+ private:
+  Cause cause_;
+  std::string reason_;
 };
 
 }  // namespace platform::fs

@@ -5,23 +5,34 @@
 #include "platform/fs/left_batch.h"
 
 #include "platform/fs/path_rules.h"
-#include "renumber_core/journal.h"
 
 namespace platform::fs {
+
+std::optional<LeftBatch> ReadLeftBatch(Directory& directory) {
+  const std::optional<std::string> journal = directory.ReadJournal();
+  if (!journal) return std::nullopt;
+  renumber::JournalCheck check = renumber::CheckJournal(*journal, directory);
+  if (!check.plan) {
+    throw BatchRefused(JoinPath(directory.path(), kJournalName),
+                       BatchRefused::Cause::JournalDamaged, "endommagé : " + check.damage);
+  }
+  std::optional<std::string> leftover = directory.LeftoverOf(check.plan->plan());
+  return LeftBatch{std::move(*check.plan), std::move(leftover)};
+}
+
+renumber::BatchCounts FinishLeftBatch(Directory& directory, const LeftBatch& left,
+                                      renumber::WorkLogWriter& log, const std::atomic<bool>* stop) {
+  if (left.leftover) directory.DropLeftover(*left.leftover);
+  return renumber::FinishBatch(left.plan, {directory, directory, log, stop});
+}
 
 std::optional<renumber::BatchCounts> FinishLeftBatch(Directory& directory,
                                                      renumber::WorkLogWriter& log,
                                                      const std::atomic<bool>* stop) {
-  const std::optional<std::string> journal = directory.ReadJournal();
-  if (!journal) return std::nullopt;
-  if (!renumber::journal::ReadPlan(*journal)) throw UnknownJournal(directory);
-  directory.DropLeftover(*journal);
-  return renumber::FinishBatch(*journal, {directory, directory, log, stop});
-}
-
-DirectoryError UnknownJournal(const Directory& directory) {
-  return DirectoryError(JoinPath(directory.path(), kJournalName),
-                        SystemError{ErrorKind::UnknownJournal, 0});
+  directory.LockFor(JournalFile::LockKind::Batch);
+  const std::optional<LeftBatch> left = ReadLeftBatch(directory);
+  if (!left) return std::nullopt;
+  return FinishLeftBatch(directory, *left, log, stop);
 }
 
 }  // namespace platform::fs

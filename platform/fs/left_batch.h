@@ -6,21 +6,38 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 
 #include "platform/fs/directory.h"
 #include "renumber_core/batch.h"
 
 namespace platform::fs {
 
-// Finishes, exactly as planned, the batch whose journal a run cut short left in `directory`, after
-// taking away what a rename cut in the middle left there, and logs it; nothing when no batch was
-// left. Throws DirectoryError when the journal is there but cannot be read or is not one this
-// program wrote: nothing is renamed then.
+// A batch that a run left in a directory: its plan, read and checked once, and the placeholder a
+// rename cut in the middle left there, which goes before anything else.
+struct LeftBatch {
+  renumber::LeftPlan plan;
+  std::optional<std::string> leftover;
+};
+
+// The batch left in `directory`, if any. Throws BatchRefused when its journal is not one this
+// program could have written there (nothing is renamed then, and the journal stays), and
+// DirectoryError when it cannot be read. The caller holds the directory's lock.
+std::optional<LeftBatch> ReadLeftBatch(Directory& directory);
+
+// Finishes, exactly as planned, the batch `left` that ReadLeftBatch read in `directory`, after
+// taking away the placeholder it left, and logs it. Fit for a worker thread: it touches nothing
+// but `directory` and `log`, and `stop` ends it between two steps.
+renumber::BatchCounts FinishLeftBatch(Directory& directory, const LeftBatch& left,
+                                      renumber::WorkLogWriter& log,
+                                      const std::atomic<bool>* stop = nullptr);
+
+// Takes the directory's lock for a batch, then reads and finishes the batch left there; nothing
+// when no batch was left. The lock stays while `directory` is open, so that the batch asked for
+// next runs under it. Throws as ReadLeftBatch does, and BatchRefused when another batch holds the
+// directory.
 std::optional<renumber::BatchCounts> FinishLeftBatch(Directory& directory,
                                                      renumber::WorkLogWriter& log,
                                                      const std::atomic<bool>* stop = nullptr);
-
-// The error for a journal that is not one this program wrote.
-DirectoryError UnknownJournal(const Directory& directory);
 
 }  // namespace platform::fs

@@ -15,8 +15,8 @@
 #include <stdexcept>
 
 #include "platform/fs/listing_rules.h"
-#include "renumber_core/name_text.h"
 #include "platform/fs/reading_order.h"
+#include "renumber_core/name_text.h"
 
 namespace platform::fs {
 namespace {

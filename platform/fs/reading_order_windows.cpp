@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "platform/fs/listing_rules.h"
-#include "renumber_core/name_text.h"
 #include "platform/fs/reading_order.h"
+#include "renumber_core/name_text.h"
 
 namespace platform::fs {
 namespace {

@@ -33,7 +33,7 @@ class RenamePreview final : public renumber::EntryRenamer, public renumber::Batc
 
   std::optional<std::string> Keep(const std::function<std::string()>& plan) override;
   std::optional<std::string> Add(std::string_view) override { return std::nullopt; }
-  void Discard() override {}
+  std::optional<std::string> Discard() override { return std::nullopt; }
 
   // What the listing would show under `mask` after the renames answered so far, sorted for display.
   std::vector<std::string> FilesAfter(const renumber::Mask& mask) const;

@@ -16,7 +16,9 @@ std::optional<BatchRefusal> RefuseSettings(const renumber::RenumberSettings& set
       !IsPlainEntryName("x." + settings.Extension, style)) {
     return BatchRefusal{Reason::ExtensionNotInAName, settings.Extension};
   }
-  if (!IsPlainEntryName(settings.Prefix + "1", style)) {
+  // With a number of two digits, which no device name of Windows ends in: a prefix that makes
+  // devices of some numbers only (COM) gives names to the others, and refuses those lines alone.
+  if (!IsPlainEntryName(settings.Prefix + "10", style)) {
     return BatchRefusal{Reason::PrefixNotInAName, settings.Prefix};
   }
   return std::nullopt;

@@ -3,13 +3,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 #include "tests/support/exfat_card.h"
 #include "tests/support/read_only_mount.h"
@@ -485,7 +489,7 @@ TEST(FilordaCli, CtrlCEndsTheCurrentStepAndTheNextRunFinishes) {
   TempDir reference;
   MakeMixedDirectory(reference);
   RunCli(reference.path(), {"."});
-  for (const char* signal : {"SIGINT", "SIGTERM"}) {
+  for (const char* signal : {"SIGINT", "SIGTERM", "SIGHUP"}) {
     TempDir dir;
     MakeMixedDirectory(dir);
     const CliRun stopped = RunCli(
@@ -517,19 +521,330 @@ TEST(FilordaCli, ADryRunReportsAnUnfinishedBatchAndChangesNothing) {
   EXPECT_EQ(dry.status, real.status);
 }
 
+constexpr char kJournal[] = ".filorda-journal";
+constexpr std::string_view kPlanKept =
+    "Lot inachevé : la prochaine exécution dans ce répertoire le reprendra d'abord.\n";
+
+// The entries beside the journal, which a refused journal must leave as they are.
+Entries BesideTheJournal(const std::string& directory) {
+  Entries entries;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name == kJournal) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return entries;
+}
+
+// The journal a run killed at its second rename leaves in a mixed directory, and the files then.
+struct KilledRun {
+  std::string journal;
+  Entries files;
+};
+
+KilledRun KillAtSecondRename() {
+  TempDir dir;
+  MakeMixedDirectory(dir);
+  RunCli(dir.path(), {"."}, "strace -f -o /dev/null -e inject=renameat2:signal=SIGKILL:when=2");
+  KilledRun run;
+  run.files = BesideTheJournal(dir.path());
+  std::ifstream in(dir.PathOf(kJournal), std::ios::binary);
+  run.journal = std::string(std::istreambuf_iterator<char>(in), {});
+  return run;
+}
+
+// A user besides root, for a file that root did not write; empty when none can be made.
+std::string OtherUser() {
+  const char* name = "filorda-other";
+  const std::string exists = std::string("id -u ") + name + " >/dev/null 2>&1";
+  if (std::system(exists.c_str()) == 0) return name;
+  const std::string add =
+      std::string("useradd --system --no-create-home ") + name + " >/dev/null 2>&1";
+  return std::system(add.c_str()) == 0 ? name : "";
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+TEST(FilordaCli, AJournalThisProgramCouldNotHaveLeftIsRefusedAndTouchesNothing) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  using namespace std::string_literals;
+  const KilledRun left = KillAtSecondRename();
+  ASSERT_FALSE(left.journal.empty());
+  const std::string header = "FILORDA-JOURNAL 1\n";
+  const std::string other = OtherUser();
+  const struct {
+    const char* label;
+    std::function<void(const TempDir&)> plant;
+    std::string reason;
+  } rows[] = {
+      {"a pipe", [](const TempDir& d) { mkfifo(d.PathOf(kJournal).c_str(), 0600); },
+       "pas un fichier ordinaire"},
+      {"a link to a journal",
+       [&](const TempDir& d) {
+         WriteFile(d.PathOf("../" + std::filesystem::path(d.path()).filename().string() + ".j"),
+                   left.journal);
+         std::filesystem::create_symlink(d.path() + ".j", d.PathOf(kJournal));
+       },
+       "pas un fichier ordinaire"},
+      {"a directory",
+       [](const TempDir& d) { std::filesystem::create_directory(d.PathOf(kJournal)); },
+       "pas un fichier ordinaire"},
+      {"a device",
+       [](const TempDir& d) { std::filesystem::create_symlink("/dev/zero", d.PathOf(kJournal)); },
+       "pas un fichier ordinaire"},
+      {"another user's journal",
+       [&](const TempDir& d) {
+         WriteFile(d.PathOf(kJournal), left.journal);
+         ASSERT_EQ(chown(d.PathOf(kJournal).c_str(), 65534, 65534), 0);
+       },
+       "n'appartient pas à root mais à nobody"},
+      {"huge and sparse",
+       [&](const TempDir& d) {
+         WriteFile(d.PathOf(kJournal), header);
+         std::filesystem::resize_file(d.PathOf(kJournal), 600u << 20);
+       },
+       "endommagé : plus grand que ne peut l'être un plan de ce répertoire"},
+      {"not a journal", [](const TempDir& d) { WriteFile(d.PathOf(kJournal), "#!/bin/sh\n"); },
+       "endommagé : ce n'est pas un journal de Filorda"},
+      {"a ring without its temporary name",
+       [&](const TempDir& d) {
+         WriteFile(d.PathOf(kJournal),
+                   header + "C0\0\nFDATA1.txt\0DATA2.txt\0\nFDATA2.txt\0DATA1.txt\0\nE\n"s);
+       },
+       "endommagé : un cycle sans son nom temporaire"},
+      {"two files wanting one name",
+       [&](const TempDir& d) {
+         WriteFile(d.PathOf(kJournal), header + "C0\0\nFa.txt\0x\0\nFb.gif\0x\0\nE\n"s);
+       },
+       "endommagé : deux fichiers pour un même nom"},
+      {"a placeholder the plan does not make",
+       [&](const TempDir& d) {
+         WriteFile(d.PathOf(kJournal), header + "C0\0\nFa.txt\0.gone\0\nE\nNa.txt\0c.jpg\0\n"s);
+       },
+       "endommagé : un renommage qui n'est pas du plan"},
+  };
+  for (const auto& row : rows) {
+    for (const bool dry_run : {false, true}) {
+      const std::string label = std::string(row.label) + (dry_run ? ", dry run" : "");
+      TempDir dir;
+      for (const auto& [name, content] : left.files) dir.CreateFile(name, content);
+      row.plant(dir);
+      struct stat planted {};
+      ASSERT_EQ(lstat(dir.PathOf(kJournal).c_str(), &planted), 0) << label;
+      const CliRun run = RunCli(
+          dir.path(),
+          dry_run ? std::vector<std::string>{"--dry-run", "."} : std::vector<std::string>{"."},
+          "timeout 20");
+      EXPECT_EQ(run.status, 5) << label << ": " << run.err;
+      EXPECT_NE(run.err.find("/.filorda-journal : journal refusé, " + row.reason),
+                std::string::npos)
+          << label << ": " << run.err;
+      EXPECT_NE(run.err.find("move it out of the directory"), std::string::npos) << label;
+      EXPECT_EQ(run.out, "") << label;
+      EXPECT_EQ(BesideTheJournal(dir.path()), left.files) << label << ": nothing renamed";
+      struct stat after {};
+      ASSERT_EQ(lstat(dir.PathOf(kJournal).c_str(), &after), 0) << label << ": the journal stays";
+      EXPECT_EQ(after.st_ino, planted.st_ino) << label;
+      EXPECT_EQ(after.st_size, planted.st_size) << label;
+    }
+  }
+  // In a directory that everyone may write in, another user leaves a journal for root's files.
+  if (other.empty()) GTEST_SKIP() << "no second user could be made";
+  TempDir shared;
+  std::filesystem::permissions(shared.path(),
+                               std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  shared.CreateFile("report.txt", "root's report");
+  shared.CreateFile("KEEP", "");
+  WriteFile(shared.PathOf("attack"),
+            header + "C0\0\nFreport.txt\0.gone\0\nE\nNreport.txt\0KEEP\0\n"s);
+  ASSERT_EQ(std::system(("runuser -u " + other + " -- cp " + Quote(shared.PathOf("attack")) + " " +
+                         Quote(shared.PathOf(kJournal)))
+                            .c_str()),
+            0);
+  shared.Remove("attack");
+  const CliRun run = RunCli(shared.path(), {"--prefix", "R", "."});
+  EXPECT_EQ(run.status, 5) << run.err;
+  EXPECT_NE(run.err.find("n'appartient pas à root mais à " + other), std::string::npos) << run.err;
+  EXPECT_EQ(BesideTheJournal(shared.path()),
+            (Entries{{"KEEP", ""}, {"report.txt", "root's report"}}));
+}
+
+TEST(FilordaCli, AJournalWithABitChangedIsRefusedOrFinishedButNeverCrashesOrLosesAFile) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  const KilledRun left = KillAtSecondRename();
+  std::vector<std::string> contents;
+  for (const auto& [name, content] : left.files) contents.push_back(content);
+  std::sort(contents.begin(), contents.end());
+  // Flips spread over the whole journal: the header, the tags, the names, the ends of records.
+  for (std::size_t at = 0; at < left.journal.size(); at += 3) {
+    const int bit = static_cast<int>(at % 8);
+    const std::string label = "byte " + std::to_string(at) + ", bit " + std::to_string(bit);
+    TempDir dir;
+    for (const auto& [name, content] : left.files) dir.CreateFile(name, content);
+    std::string journal = left.journal;
+    journal[at] = static_cast<char>(journal[at] ^ (1 << bit));
+    WriteFile(dir.PathOf(kJournal), journal);
+    const CliRun run = RunCli(dir.path(), {"."}, "timeout 20");
+    EXPECT_TRUE(run.status <= 7) << label << ": ended with " << run.status << "\n" << run.err;
+    std::vector<std::string> now;
+    for (const auto& [name, content] : BesideTheJournal(dir.path())) {
+      if (!name.ends_with(".filorda-tmp")) now.push_back(content);
+    }
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, contents) << label << ": every file once\n" << run.out;
+  }
+}
+
+TEST(FilordaCli, ASecondBatchInTheSameDirectoryIsRefusedAtOnce) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  TempDir reference;
+  MakeMixedDirectory(reference);
+  ASSERT_EQ(RunCli(reference.path(), {"."}).status, 0);
+  TempDir dir;
+  MakeMixedDirectory(dir);
+  TempDir capture;
+  // The first batch is slowed down at every rename, the second comes while it runs.
+  const std::string first_command =
+      "cd " + Quote(dir.path()) +
+      " && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null "
+      "-e inject=renameat2:delay_enter=300000 " +
+      Quote(FILORDA_CLI) + " . >" + Quote(capture.PathOf("out")) + " 2>&1; echo $? >" +
+      Quote(capture.PathOf("status"));
+  FILE* first = popen(first_command.c_str(), "r");
+  ASSERT_NE(first, nullptr);
+  for (int waited = 0; waited < 1000 && !std::filesystem::exists(dir.PathOf(kJournal)); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const CliRun second = RunCli(dir.path(), {"."});
+  const CliRun dry = RunCli(dir.path(), {"--dry-run", "."});
+  pclose(first);
+  EXPECT_EQ(second.status, 6) << second.err;
+  EXPECT_NE(second.err.find(" : Un autre lot est en cours dans ce répertoire"), std::string::npos)
+      << second.err;
+  EXPECT_NE(second.err.find("nothing was renamed"), std::string::npos) << second.err;
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(dry.status, 6) << dry.err;
+  const Entries after = SnapshotOf(capture.path());
+  EXPECT_EQ(after.at("status"), "0\n") << after.at("out");
+  EXPECT_EQ(after.at("out").find("échec"), std::string::npos) << after.at("out");
+  EXPECT_EQ(dir.Snapshot(), reference.Snapshot()) << "the first batch ran as planned";
+}
+
+TEST(FilordaCli, AStepThatFailsKeepsThePlanUntilARunGetsPastIt) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  TempDir reference;
+  MakeMixedDirectory(reference);
+  ASSERT_EQ(RunCli(reference.path(), {"."}).status, 0);
+  const struct {
+    const char* error;
+    const char* reason;
+  } errors[] = {
+      {"EIO", "Erreur E/S 5"}, {"ENOSPC", "Disque plein"}, {"EPERM", "Accès au fichier refusé"}};
+  for (const auto& error : errors) {
+    for (int when = 1; when <= 5; ++when) {
+      const std::string label = std::string(error.error) + " at rename " + std::to_string(when);
+      TempDir dir;
+      MakeMixedDirectory(dir);
+      const std::string inject = "strace -f -o /dev/null -e inject=renameat2:error=";
+      const CliRun failed =
+          RunCli(dir.path(), {"."}, inject + error.error + ":when=" + std::to_string(when));
+      EXPECT_EQ(failed.status, 1) << label;
+      EXPECT_NE(failed.out.find(std::string(" : échec (") + error.reason + ")"), std::string::npos)
+          << label << ": " << failed.out;
+      EXPECT_TRUE(failed.out.ends_with(kPlanKept)) << label << ": " << failed.out;
+      EXPECT_TRUE(HasJournal(dir)) << label;
+      // Still failing: said again, and the plan stays; the batch asked for is not begun.
+      const CliRun again = RunCli(dir.path(), {"--prefix", "IMG", "."}, inject + error.error);
+      EXPECT_EQ(again.status, 1) << label;
+      EXPECT_TRUE(again.out.starts_with("Lot interrompu, terminé d'abord :\n")) << again.out;
+      EXPECT_TRUE(again.out.ends_with(kPlanKept)) << label << ": " << again.out;
+      EXPECT_NE(again.err.find("still fails"), std::string::npos) << label << ": " << again.err;
+      EXPECT_EQ(again.out.find("IMG"), std::string::npos) << label;
+      // Once the cause is gone, the plan is finished first, exactly as one run would have.
+      const CliRun past = RunCli(dir.path(), {"."});
+      EXPECT_EQ(past.status, 0) << label << ": " << past.err;
+      EXPECT_TRUE(past.out.starts_with("Lot interrompu, terminé d'abord :\n")) << past.out;
+      EXPECT_EQ(dir.Snapshot(), reference.Snapshot()) << label << "\n" << past.out;
+    }
+  }
+  // Where renames go over a placeholder, the note before each is synced first: a note that
+  // cannot be written fails its rename, and the plan stays.
+  for (int when = 1; when <= 5; ++when) {
+    const std::string label = "note " + std::to_string(when) + " not written";
+    TempDir dir;
+    MakeMixedDirectory(dir);
+    const CliRun failed = RunCli(
+        dir.path(), {"."},
+        "strace -f -o /dev/null -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM "
+        "-e inject=fdatasync:error=EIO:when=" +
+            std::to_string(when));
+    EXPECT_EQ(failed.status, 1) << label;
+    EXPECT_TRUE(failed.out.ends_with(kPlanKept)) << label << ": " << failed.out;
+    const CliRun past = RunCli(dir.path(), {"."});
+    EXPECT_EQ(past.status, 0) << label << ": " << past.err;
+    EXPECT_EQ(dir.Snapshot(), reference.Snapshot()) << label << "\n" << past.out;
+  }
+  // A name taken by a file outside the plan: no later run gets past it by itself, so no plan.
+  TempDir dir;
+  MakeMixedDirectory(dir);
+  const CliRun taken =
+      RunCli(dir.path(), {"."}, "strace -f -o /dev/null -e inject=renameat2:error=EEXIST:when=1");
+  EXPECT_EQ(taken.status, 1);
+  EXPECT_FALSE(HasJournal(dir));
+  EXPECT_FALSE(RunCli(dir.path(), {"."}).out.starts_with("Lot interrompu"));
+}
+
+TEST(FilordaCli, AJournalThatCannotBeRemovedIsReportedAndNeverReplayed) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  const struct {
+    const char* label;
+    const char* fault;
+  } rows[] = {
+      {"its removal fails", "unlinkat:error=EIO:when=1"},
+      // Before it goes, the renames are made durable: the directory's sync fails.
+      {"the renames cannot be made durable", "fsync:error=EIO:when=3"},
+  };
+  for (const auto& row : rows) {
+    TempDir dir;
+    MakeMixedDirectory(dir);
+    const CliRun run =
+        RunCli(dir.path(), {"."}, std::string("strace -f -o /dev/null -e inject=") + row.fault);
+    EXPECT_EQ(run.status, 7) << row.label << ": " << run.err;
+    EXPECT_NE(run.err.find("/.filorda-journal could not be removed (Erreur E/S 5)"),
+              std::string::npos)
+        << row.label << ": " << run.err;
+    EXPECT_TRUE(run.out.ends_with("\n5 oprération(s) effectuée(s).\n")) << run.out;
+    EXPECT_TRUE(HasJournal(dir)) << row.label;
+    // The user takes a file away and renumbers anew: the old plan moves nothing.
+    dir.Remove("DATA3.jpg");
+    const CliRun next = RunCli(dir.path(), {"--prefix", "IMG", "."});
+    EXPECT_EQ(next.status, 0) << row.label << ": " << next.err;
+    EXPECT_FALSE(next.out.starts_with("Lot interrompu")) << row.label << ": " << next.out;
+    EXPECT_EQ(dir.Snapshot(), (Entries{{"IMG1.txt", "a.txt"},
+                                       {"IMG2.gif", "b.gif"},
+                                       {"IMG3.txt", "DATA1.txt"},
+                                       {"IMG4.txt", "DATA2.txt"}}))
+        << row.label;
+  }
+}
+
 TEST(FilordaCli, WithoutTheSystemsNoReplaceRenameNothingIsReplacedOrLeftTwice) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
   const struct {
     const char* label;
     std::string faults;
     const char* line;
+    bool plan_kept;  // an input/output error may pass: the next run finishes the batch
   } rows[] = {
-      {"hard links instead", "-e inject=renameat2:error=EINVAL", "a.txt ==> DATA1.txt\n"},
+      {"hard links instead", "-e inject=renameat2:error=EINVAL", "a.txt ==> DATA1.txt\n", false},
       {"a placeholder instead", "-e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
-       "a.txt ==> DATA1.txt\n"},
+       "a.txt ==> DATA1.txt\n", false},
       {"the old name cannot go",
        "-e inject=renameat2:error=EINVAL -e inject=unlinkat:error=EIO:when=1",
-       "a.txt ==> DATA1.txt : échec (Erreur E/S 5)\n"},
+       "a.txt ==> DATA1.txt : échec (Erreur E/S 5)\n", true},
   };
   for (const auto& row : rows) {
     TempDir dir;
@@ -538,8 +853,9 @@ TEST(FilordaCli, WithoutTheSystemsNoReplaceRenameNothingIsReplacedOrLeftTwice) {
     dir.CreateFile("DATA2.txt", "held by a listed file that moves on");
     const CliRun run = RunCli(dir.path(), {"."}, "strace -f -o /dev/null " + row.faults);
     EXPECT_TRUE(run.out.starts_with(row.line)) << row.label << ": " << run.out;
+    EXPECT_EQ(HasJournal(dir), row.plan_kept) << row.label;
+    if (row.plan_kept) dir.Remove(".filorda-journal");
     EXPECT_EQ(dir.Contents().size(), 3u) << row.label << ": every file once, none twice";
-    EXPECT_FALSE(HasJournal(dir)) << row.label;
   }
 }
 

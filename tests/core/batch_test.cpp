@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 
+#include "renumber_core/journal.h"
+
 namespace renumber {
 namespace {
 
@@ -87,26 +89,44 @@ class FakeJournal final : public BatchJournal {
     return std::nullopt;
   }
   std::optional<std::string> Add(std::string_view record) override {
-    if (refuse_adding_) return *refuse_adding_;
+    if (refuse_adding_ && refuse_adding_->second-- <= 0) return refuse_adding_->first;
     text_ += record;
     return std::nullopt;
   }
-  void Discard() override {
+  std::optional<std::string> Discard() override {
+    if (refuse_discarding_) {
+      text_ += journal::FinishedRecord();
+      return *refuse_discarding_;
+    }
     text_.clear();
     kept_ = false;
+    return std::nullopt;
   }
 
   void Refuse(std::string reason) { refuse_ = std::move(reason); }
-  void RefuseAdding(std::string reason) { refuse_adding_ = std::move(reason); }
+  // Refuses every record after the first `taken`.
+  void RefuseAdding(std::string reason, int taken = 0) {
+    refuse_adding_.emplace(std::move(reason), taken);
+  }
+  void AcceptAdding() { refuse_adding_.reset(); }
+  void RefuseDiscarding(std::string reason) { refuse_discarding_ = std::move(reason); }
   bool kept() const { return kept_; }
   const std::string& text() const { return text_; }
 
  private:
   std::optional<std::string> refuse_;
-  std::optional<std::string> refuse_adding_;
+  std::optional<std::pair<std::string, int>> refuse_adding_;
+  std::optional<std::string> refuse_discarding_;
   std::string text_;
   bool kept_ = false;
 };
+
+// Reads a journal's text as the next run does and finishes its batch; nothing when it is refused.
+std::optional<BatchCounts> Finish(std::string_view text, const BatchTools& tools) {
+  JournalCheck check = CheckJournal(text, tools.entries);
+  if (!check.plan) return std::nullopt;
+  return FinishBatch(*check.plan, tools);
+}
 
 // Renumbers through a fake directory and a fake journal, and gives the work log.
 BatchCounts Renumber(const std::vector<std::string>& names, const RenumberSettings& settings,
@@ -439,9 +459,9 @@ class CrashingJournal final : public BatchJournal {
     counter_.Next();
     return journal_.Add(record);
   }
-  void Discard() override {
+  std::optional<std::string> Discard() override {
     counter_.Next();
-    journal_.Discard();
+    return journal_.Discard();
   }
 
  private:
@@ -513,14 +533,232 @@ TEST(FinishBatch, ABatchCutShortAtAnyStepEndsAsOneRunThrough) {
       dir.Inject(refusal);
       WorkLog log;
       WorkLogLines lines(log);
-      const std::optional<BatchCounts> counts = FinishBatch(kept.text(), {dir, kept, lines});
+      const std::optional<BatchCounts> counts = Finish(kept.text(), {dir, kept, lines});
       ASSERT_TRUE(counts.has_value()) << label;
       EXPECT_EQ(dir.files(), reference.files) << label;
       EXPECT_FALSE(kept.kept()) << label << ": the journal is gone";
+      if (at == reference.steps) {
+        EXPECT_TRUE(log.empty()) << label << ": a batch whose every step was taken only goes";
+        continue;
+      }
       ASSERT_FALSE(log.empty()) << label;
       EXPECT_EQ(WorkLog(log.begin() + 1, log.end()), reference.log) << label;
     }
   }
+}
+
+// Fails one step of a batch, counting the steps that change the directory or the journal as
+// CrashCounter does: a rename fails as an input/output error would (a later run may get past it),
+// a journal's record is not written.
+class FailingStep {
+ public:
+  // `onwards`: every step from `at` on fails (a disk that has filled up, say).
+  FailingStep(int at, bool onwards) : at_(at), onwards_(onwards) {}
+  bool Next() {
+    ++steps_;
+    return onwards_ ? steps_ >= at_ : steps_ == at_;
+  }
+
+ private:
+  int at_;
+  bool onwards_;
+  int steps_ = 0;
+};
+
+class FailingJournal final : public BatchJournal {
+ public:
+  FailingJournal(FakeJournal& journal, FailingStep& step) : journal_(journal), step_(step) {}
+  std::optional<std::string> Keep(const std::function<std::string()>& plan) override {
+    if (step_.Next()) return "Disque plein";
+    return journal_.Keep(plan);
+  }
+  std::optional<std::string> Add(std::string_view record) override {
+    if (step_.Next()) return "Disque plein";
+    return journal_.Add(record);
+  }
+  std::optional<std::string> Discard() override {
+    if (step_.Next()) {
+      // What a journal that cannot be removed does: it is marked finished.
+      static_cast<void>(journal_.Add(journal::FinishedRecord()));
+      return "Erreur E/S 5";
+    }
+    return journal_.Discard();
+  }
+
+ private:
+  FakeJournal& journal_;
+  FailingStep& step_;
+};
+
+// The batch runs after a failing one, each cut at one of its steps in turn, end as one run
+// through would have: the same files, and, for the run that ends it, the same lines.
+void ExpectFinishedAsOneRunThrough(const Scenario& scenario, const Reference& reference,
+                                   const FakeDirectory& failed, const FakeJournal& left,
+                                   const std::string& label) {
+  for (int cut = 1;; ++cut) {
+    const std::string where = label + ", the next run cut at step " + std::to_string(cut);
+    FakeDirectory dir(failed.files(), scenario.folds_case);
+    FakeJournal kept = left;
+    CrashCounter counter(cut);
+    CountSteps(dir, counter, nullptr);
+    CrashingJournal journal(kept, counter);
+    WorkLog ignored;
+    WorkLogLines ignored_lines(ignored);
+    bool cut_short = false;
+    try {
+      ASSERT_TRUE(Finish(kept.text(), {dir, journal, ignored_lines}).has_value()) << where;
+    } catch (const Crash&) {
+      cut_short = true;
+    }
+    dir.Inject(nullptr);
+    WorkLog log;
+    WorkLogLines lines(log);
+    if (kept.kept()) {
+      ASSERT_TRUE(Finish(kept.text(), {dir, kept, lines}).has_value()) << where;
+    }
+    EXPECT_EQ(dir.files(), reference.files) << where;
+    EXPECT_FALSE(kept.kept()) << where << ": the journal is gone";
+    if (!log.empty()) {
+      EXPECT_EQ(log.front(), "Lot interrompu, terminé d'abord :") << where;
+      EXPECT_EQ(WorkLog(log.begin() + 1, log.end()), reference.log) << where;
+    }
+    if (!cut_short) return;
+  }
+}
+
+TEST(FinishBatch, AStepThatFailsKeepsThePlanAndTheNextRunsFinishItEvenWhenCut) {
+  for (const Scenario& scenario : Scenarios()) {
+    const Reference reference = RunThrough(scenario, nullptr);
+    for (int at = 1; at <= reference.steps; ++at) {
+      for (const bool onwards : {false, true}) {
+        const std::string label = std::string(scenario.label) + ", step " + std::to_string(at) +
+                                  (onwards ? " and every step after fail" : " fails");
+        FakeDirectory dir(FilesNamed(scenario.names), scenario.folds_case);
+        FailingStep step(at, onwards);
+        dir.Inject([&step](const std::string&, const std::string&) -> std::optional<RenameResult> {
+          if (step.Next()) return RenameResult{RenameStatus::Failed, "Erreur E/S 5", true};
+          return std::nullopt;
+        });
+        FakeJournal kept;
+        FailingJournal journal(kept, step);
+        WorkLog log;
+        WorkLogLines lines(log);
+        const BatchCounts counts =
+            RenumberFiles(scenario.names, scenario.settings, {dir, journal, lines});
+        EXPECT_EQ(dir.Contents(), FakeDirectory(FilesNamed(scenario.names)).Contents())
+            << label << ": every file once";
+        // A step that another way got past (another temporary name), or no journal and no rename.
+        if (!kept.kept()) {
+          EXPECT_TRUE(dir.files() == reference.files || dir.files() == FilesNamed(scenario.names))
+              << label;
+          continue;
+        }
+        const bool removal_failed = at == reference.steps;
+        EXPECT_EQ(counts.journal_not_removed.has_value(), removal_failed) << label;
+        EXPECT_EQ(counts.plan_kept, !removal_failed) << label;
+        if (counts.plan_kept) {
+          EXPECT_EQ(log.back(), kPlanKeptLine) << label;
+        }
+        ExpectFinishedAsOneRunThrough(scenario, reference, dir, kept, label);
+      }
+    }
+  }
+}
+
+// A journal as a batch cut short leaves it, in a directory as that cut left it.
+struct LeftJournal {
+  std::string text;
+  std::map<std::string, std::string> files;
+};
+
+LeftJournal CutRing() {
+  const Scenario ring{"ring", NumberedWithoutPadding(), Prefix("P")};
+  FakeDirectory dir(FilesNamed(ring.names));
+  CrashCounter counter(5);  // the journal kept, the step aside, two members followed
+  CountSteps(dir, counter, nullptr);
+  FakeJournal kept;
+  CrashingJournal journal(kept, counter);
+  WorkLog log;
+  WorkLogLines lines(log);
+  EXPECT_THROW(RenumberFiles(ring.names, ring.settings, {dir, journal, lines}), Crash);
+  return {kept.text(), dir.files()};
+}
+
+TEST(CheckJournal, APlanThisProgramCouldNotHaveMadeIsRefusedWithTheReason) {
+  using namespace std::string_literals;
+  const auto plan = [](std::vector<std::string> names, std::vector<std::string> targets,
+                       std::map<std::size_t, std::string> temps = {}, bool folds = false) {
+    return journal::PlanText(folds, names, targets, temps);
+  };
+  const std::string ring = plan({"a", "b"}, {"b", "a"}, {{0, "a.filorda-tmp"}});
+  const struct {
+    const char* label;
+    std::string text;
+    const char* damage;
+  } rows[] = {
+      {"sound", ring, nullptr},
+      {"a ring without its temporary name", plan({"a", "b"}, {"b", "a"}),
+       "un cycle sans son nom temporaire"},
+      {"two files wanting one name", plan({"a", "b", "c"}, {"x", "x", "a"}),
+       "deux fichiers pour un même nom"},
+      {"two files wanting one name where letter case is ignored",
+       plan({"a", "b"}, {"DATA1", "data1"}, {}, true), "deux fichiers pour un même nom"},
+      {"a name with a slash", plan({"a"}, {"../b"}),
+       "un nom qui n'est pas celui d'un fichier du répertoire"},
+      {"a name that is the parent", plan({".."}, {"b"}),
+       "un nom qui n'est pas celui d'un fichier du répertoire"},
+      {"an empty name", plan({""}, {"b"}), "un nom qui n'est pas celui d'un fichier du répertoire"},
+      {"a temporary name of another form", plan({"a", "b"}, {"b", "a"}, {{0, "KEEP"}}),
+       "un nom temporaire qui n'est pas de Filorda"},
+      {"a temporary name for a ring the plan has not",
+       ring + journal::RingTempRecord(4, "a.filorda-tmp2"),
+       "un nom temporaire pour un cycle que le plan n'a pas"},
+      {"a mark for a ring the plan has not",
+       ring + journal::RingMarkRecord(1, journal::RingMark::LastStepDue),
+       "une marque pour un cycle que le plan n'a pas"},
+      // Another user's journal in a shared directory: a file sent away, another's file taken for
+      // an empty placeholder of ours.
+      {"a placeholder the plan does not make",
+       plan({"report.txt"}, {".gone"}) + journal::DirectoryNoteRecord("x", "KEEP"),
+       "un renommage qui n'est pas du plan"},
+      {"a placeholder of the plan", plan({"a"}, {"b"}) + journal::DirectoryNoteRecord("a", "b"),
+       nullptr},
+      {"a placeholder note cleared", plan({"a"}, {"b"}) + journal::DirectoryNoteRecord("", ""),
+       nullptr},
+      {"not a journal", "#!/bin/sh\n", "ce n'est pas un journal de Filorda"},
+  };
+  for (const auto& row : rows) {
+    FakeDirectory dir(FilesNamed({"a", "b", "c", "report.txt", "KEEP"}));
+    const JournalCheck check = CheckJournal(row.text, dir);
+    EXPECT_EQ(check.plan.has_value(), row.damage == nullptr) << row.label;
+    EXPECT_EQ(check.damage, row.damage == nullptr ? "" : row.damage) << row.label;
+  }
+}
+
+TEST(CheckJournal, AJournalWithAnyOneBitChangedIsRefusedOrFinishedAndLosesNothing) {
+  const LeftJournal left = CutRing();
+  std::size_t refused = 0;
+  for (std::size_t byte = 0; byte < left.text.size(); ++byte) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string text = left.text;
+      text[byte] = static_cast<char>(text[byte] ^ (1 << bit));
+      const std::string label = "byte " + std::to_string(byte) + ", bit " + std::to_string(bit);
+      FakeDirectory dir(left.files);
+      FakeJournal kept;
+      WorkLog log;
+      WorkLogLines lines(log);
+      JournalCheck check = CheckJournal(text, dir);
+      if (!check.plan) {
+        EXPECT_FALSE(check.damage.empty()) << label;
+        ++refused;
+        continue;
+      }
+      FinishBatch(*check.plan, {dir, kept, lines});
+      EXPECT_EQ(dir.Contents(), FakeDirectory(left.files).Contents())
+          << label << ": every file once";
+    }
+  }
+  EXPECT_GT(refused, 0u);
 }
 
 TEST(FinishBatch, AStopRequestEndsBetweenStepsClosesAnOpenRingAndKeepsTheJournal) {
@@ -558,7 +796,7 @@ TEST(FinishBatch, AStopRequestEndsBetweenStepsClosesAnOpenRingAndKeepsTheJournal
                           std::string(kInterruptedLine)}));
   WorkLog finished;
   WorkLogLines finished_lines(finished);
-  FinishBatch(kept.text(), {early, kept, finished_lines});
+  Finish(kept.text(), {early, kept, finished_lines});
   FakeDirectory through(FilesNamed(names));
   WorkLog through_log;
   Renumber(names, settings, through, through_log);
@@ -618,7 +856,7 @@ TEST(FinishBatch, ATextThatIsNotAJournalIsRefusedAndTouchesNothing) {
   FakeJournal journal;
   WorkLog log;
   WorkLogLines lines(log);
-  EXPECT_FALSE(FinishBatch("not a journal", {dir, journal, lines}).has_value());
+  EXPECT_FALSE(Finish("not a journal", {dir, journal, lines}).has_value());
   EXPECT_EQ(dir.calls(), 0u);
   EXPECT_TRUE(log.empty());
 }
@@ -632,15 +870,21 @@ TEST(RenumberFiles, ARingThatCannotGoOnOrBackSaysWhereEachFileIs) {
     bool journal_refuses_marks;
     const char* start_line;  // the line of P10.txt, the file that stepped aside
     std::size_t done;
+    bool plan_kept;  // and the next run finishes the ring
   } rows[] = {
       {"the last step fails, every file goes back", "P10.txt.filorda-tmp", "P2.txt", false,
-       "P10.txt ==> P2.txt : échec (Disque plein)", 0},
+       "P10.txt ==> P2.txt : échec (Disque plein)", 0, false},
       // P2 goes back to its name, then P3 cannot: P3 to P9 stay under their new names.
       {"a file cannot go back", "P4.txt", "P3.txt", false,
-       "P10.txt ==> P2.txt : échec (Disque plein), maintenant P10.txt.filorda-tmp", 7},
+       "P10.txt ==> P2.txt : échec (Disque plein), maintenant P10.txt.filorda-tmp", 7, true},
+      // Without the mark the last step is not taken: the ring stays under way, as the journal
+      // tells it, and the batch takes no step after.
       {"the journal cannot mark the last step", nullptr, nullptr, true,
-       "P10.txt ==> P2.txt : échec (Disque plein)", 0},
+       "P10.txt ==> P2.txt : échec (Disque plein), maintenant P10.txt.filorda-tmp", 8, true},
   };
+  FakeDirectory through(FilesNamed(ring));
+  WorkLog through_log;
+  Renumber(ring, Prefix("P"), through, through_log);
   for (const auto& row : rows) {
     FakeDirectory dir(FilesNamed(ring));
     const auto before = dir.files();
@@ -669,6 +913,17 @@ TEST(RenumberFiles, ARingThatCannotGoOnOrBackSaysWhereEachFileIs) {
     if (row.done == 0) {
       EXPECT_EQ(dir.files(), before) << row.label;
     }
+    EXPECT_EQ(counts.plan_kept, row.plan_kept) << row.label;
+    EXPECT_EQ(journal.kept(), row.plan_kept) << row.label;
+    EXPECT_EQ(log.back() == kPlanKeptLine, row.plan_kept) << row.label;
+    if (!row.plan_kept) continue;
+    journal.AcceptAdding();
+    dir.Inject(nullptr);
+    WorkLog finished;
+    WorkLogLines finished_lines(finished);
+    ASSERT_TRUE(Finish(journal.text(), {dir, journal, finished_lines}).has_value()) << row.label;
+    EXPECT_EQ(dir.files(), through.files()) << row.label;
+    EXPECT_FALSE(journal.kept()) << row.label;
   }
 }
 
@@ -679,7 +934,7 @@ TEST(FinishBatch, APlanCutShortBeforeItsEndIsDiscardedWithoutALine) {
   WorkLog log;
   WorkLogLines lines(log);
   const std::optional<BatchCounts> counts =
-      FinishBatch("FILORDA-JOURNAL 1\nC0\0\nFa.txt\0DA"s, {dir, journal, lines});
+      Finish("FILORDA-JOURNAL 1\nC0\0\nFa.txt\0DA"s, {dir, journal, lines});
   ASSERT_TRUE(counts.has_value());
   EXPECT_EQ(counts->done, 0u);
   EXPECT_TRUE(log.empty());
@@ -706,7 +961,7 @@ TEST(FinishBatch, AChainWhoseFreeNameAnotherProgramTookMeanwhileFailsAndLosesNot
   FakeDirectory after(files);
   WorkLog log;
   WorkLogLines lines(log);
-  const std::optional<BatchCounts> counts = FinishBatch(kept.text(), {after, kept, lines});
+  const std::optional<BatchCounts> counts = Finish(kept.text(), {after, kept, lines});
   ASSERT_TRUE(counts.has_value());
   EXPECT_EQ(after.files().at("DATA4.txt"), "another program's");
   EXPECT_EQ(after.files().size(), files.size());

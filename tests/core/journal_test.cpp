@@ -18,7 +18,7 @@ TEST(Journal, KeepsEveryNameByteForByteAndTheMarksAddedAfter) {
   text += RingTempRecord(0, "filorda.filorda-tmp");
   text += RingMarkRecord(0, RingMark::LastStepDue);
   text += RingMarkRecord(1, RingMark::Undoing);
-  const std::optional<Plan> plan = ReadPlan(text);
+  const std::optional<Plan> plan = ReadPlan(text).plan;
   ASSERT_TRUE(plan.has_value());
   EXPECT_TRUE(plan->ignores_letter_case);
   EXPECT_EQ(plan->names, names);
@@ -34,25 +34,39 @@ TEST(Journal, AJournalCutShortOrNotOursIsToldApart) {
   const struct {
     const char* label;
     std::string text;
-    bool ours;
-    std::size_t files;  // a plan cut short before its end holds none: no rename can have begun
+    const char* damage;  // null: ours
+    std::size_t files;   // a plan cut short before its end holds none: no rename can have begun
     std::size_t marks;
+    bool finished = false;
   } rows[] = {
-      {"whole", whole, true, 2, 0},
-      {"empty file", "", true, 0, 0},
-      {"header cut", whole.substr(0, 5), true, 0, 0},
-      {"plan cut in a name", whole.substr(0, whole.find("b.txt") + 2), true, 0, 0},
-      {"plan without its end", whole.substr(0, whole.size() - 2), true, 0, 0},
-      {"mark cut short", marked.substr(0, marked.size() - 1), true, 2, 0},
-      {"not a journal", "hello\n", false, 0, 0},
-      {"unknown record in the plan", "FILORDA-JOURNAL 1\nZ\0\n"s, false, 0, 0},
+      {"whole", whole, nullptr, 2, 0},
+      {"empty file", "", nullptr, 0, 0},
+      {"header cut", whole.substr(0, 5), nullptr, 0, 0},
+      {"plan cut in a name", whole.substr(0, whole.find("b.txt") + 2), nullptr, 0, 0},
+      {"plan without its end", whole.substr(0, whole.size() - 2), nullptr, 0, 0},
+      {"mark cut short", marked.substr(0, marked.size() - 1), nullptr, 2, 0},
+      {"marked finished", whole + FinishedRecord(), nullptr, 2, 0, true},
+      {"not a journal", "hello\n", "ce n'est pas un journal de Filorda", 0, 0},
+      {"unknown record in the plan", "FILORDA-JOURNAL 1\nZ\0\n"s, "enregistrement inconnu", 0, 0},
+      // A record that is wrong, not cut short, would drop the marks after it: never passed over.
+      {"unknown record after the plan", whole + "Z\n" + RingMarkRecord(0, RingMark::Undoing),
+       "enregistrement inconnu", 0, 0},
+      {"a ring number that is not a number",
+       whole + "L0x\0\n"s + RingMarkRecord(0, RingMark::Undoing), "enregistrement illisible", 0, 0},
+      {"a mark without its end", whole + "L0\0X"s + RingMarkRecord(0, RingMark::Undoing),
+       "enregistrement illisible", 0, 0},
+      {"a file record in the marks", whole + "Fa\0b\0\n"s, "enregistrement inconnu", 0, 0},
   };
   for (const auto& row : rows) {
-    const std::optional<Plan> plan = ReadPlan(row.text);
-    ASSERT_EQ(plan.has_value(), row.ours) << row.label;
-    if (!plan) continue;
-    EXPECT_EQ(plan->names.size(), row.files) << row.label;
-    EXPECT_EQ(plan->ring_marks.size(), row.marks) << row.label;
+    const Reading reading = ReadPlan(row.text);
+    ASSERT_EQ(reading.plan.has_value(), row.damage == nullptr) << row.label;
+    if (!reading.plan) {
+      EXPECT_EQ(reading.damage, row.damage) << row.label;
+      continue;
+    }
+    EXPECT_EQ(reading.plan->names.size(), row.files) << row.label;
+    EXPECT_EQ(reading.plan->ring_marks.size(), row.marks) << row.label;
+    EXPECT_EQ(reading.plan->finished, row.finished) << row.label;
   }
 }
 

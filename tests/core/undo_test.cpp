@@ -68,7 +68,7 @@ class NoJournal final : public BatchJournal {
  public:
   std::optional<std::string> Keep(const std::function<std::string()>&) override { return {}; }
   std::optional<std::string> Add(std::string_view) override { return {}; }
-  void Discard() override {}
+  std::optional<std::string> Discard() override { return {}; }
 };
 
 // The plain log as text, names as their bytes.

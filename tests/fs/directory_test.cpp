@@ -263,27 +263,37 @@ TEST(DirectoryLetterCase, IsToldWithoutWritingAnything) {
 TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
   TempDir dir;
   dir.CreateFile("a.txt", "A");
-  Directory d(dir.path());
-  EXPECT_FALSE(d.ReadJournal().has_value());
-  EXPECT_FALSE(d.Keep([] { return std::string("plan\n"); }).has_value());
-  EXPECT_FALSE(d.Add("more\n").has_value());
-  EXPECT_EQ(d.ReadJournal(), "plan\nmore\n");
-  EXPECT_EQ(d.List().files, (Names{"a.txt"})) << "the journal is hidden";
+  const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
+  {
+    Directory d(dir.path());
+    EXPECT_FALSE(d.ReadJournal().has_value());
+    EXPECT_FALSE(d.Keep([&] { return plan; }).has_value());
+    EXPECT_FALSE(d.Add("more\n").has_value());
+    EXPECT_EQ(d.ReadJournal(), plan + "more\n");
+    EXPECT_EQ(d.List().files, (Names{"a.txt"})) << "the journal is hidden";
+    EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another batch\n"); }),
+              "Un autre lot est en cours dans ce répertoire")
+        << "one batch at a time";
+    EXPECT_THROW(Directory(dir.path()).LockFor(JournalFile::LockKind::Preview), BatchRefused);
+  }
+  // The lock goes with the directory's descriptor; the journal stays.
   EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another batch\n"); }),
             "Nom déjà existant")
-      << "one batch at a time";
-  // A later run adds to the journal it finds.
+      << "a journal left is never written over";
+  // A later run adds to the journal it read, and to no other.
   Directory later(dir.path());
+  EXPECT_TRUE(later.Add("before reading\n").has_value());
+  EXPECT_EQ(later.ReadJournal(), plan + "more\n");
   EXPECT_FALSE(later.Add("after\n").has_value());
-  EXPECT_EQ(later.ReadJournal(), "plan\nmore\nafter\n");
-  later.Discard();
-  EXPECT_FALSE(d.ReadJournal().has_value());
+  EXPECT_EQ(later.ReadJournal(), plan + "more\nafter\n");
+  EXPECT_FALSE(later.Discard().has_value());
+  EXPECT_FALSE(later.ReadJournal().has_value());
   EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::string>{{"a.txt", "A"}}));
 
   ReadOnlyMount ro(dir.path());
   if (!ro.mounted()) GTEST_SKIP() << "this machine cannot mount a read-only bind";
   Directory read_only(ro.path());
-  EXPECT_EQ(read_only.Keep([] { return std::string("plan\n"); }), "Accès au fichier refusé");
+  EXPECT_EQ(read_only.Keep([&] { return plan; }), "Accès au fichier refusé");
   ASSERT_TRUE(read_only.WriteProblem().has_value());
   EXPECT_EQ(read_only.WriteProblem()->kind, ErrorKind::AccessDenied);
 }
@@ -326,10 +336,15 @@ TEST(DirectoryJournal, TellsThePlaceholderARenameCutShortLeft) {
     if (row.source_there) dir.CreateFile("a.txt", "");
     if (row.target_content != nullptr) dir.CreateFile("DATA1.txt", row.target_content);
     Directory d(dir.path());
-    const std::string journal = plan + renumber::journal::DirectoryNoteRecord("a.txt", "DATA1.txt");
-    EXPECT_EQ(d.LeftoverOf(journal).has_value(), row.leftover) << row.label;
-    EXPECT_FALSE(d.LeftoverOf(plan).has_value()) << row.label << ": no note, no leftover";
-    d.DropLeftover(journal);
+    const renumber::journal::Plan noted =
+        *renumber::journal::ReadPlan(plan +
+                                     renumber::journal::DirectoryNoteRecord("a.txt", "DATA1.txt"))
+             .plan;
+    const std::optional<std::string> leftover = d.LeftoverOf(noted);
+    EXPECT_EQ(leftover.has_value(), row.leftover) << row.label;
+    EXPECT_FALSE(d.LeftoverOf(*renumber::journal::ReadPlan(plan).plan).has_value())
+        << row.label << ": no note, no leftover";
+    if (leftover) d.DropLeftover(*leftover);
     EXPECT_EQ(std::filesystem::exists(dir.PathOf("DATA1.txt")),
               row.target_content != nullptr && !row.leftover)
         << row.label;

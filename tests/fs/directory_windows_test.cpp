@@ -12,6 +12,7 @@
 #include "platform/fs/directory.h"
 #include "platform/fs/wide_names.h"
 #include "renumber_core/batch.h"
+#include "renumber_core/journal.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform::fs {
@@ -85,7 +86,7 @@ class WideDir {
 // Lists `name` alone, renames it away and back, and finds it as it was.
 void ExpectKeptExact(const std::wstring& name, const WideDir& dir) {
   Directory d(dir.path());
-  const Names listed = d.List("*.*").files;
+  const Names listed = d.List().files;
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(Wide(listed[0]), name);
   EXPECT_TRUE(d.HasEntry(listed[0]));
@@ -199,31 +200,39 @@ TEST(WindowsDirectory, ABatchRefusesTargetsThatAreDevices) {
 TEST(WindowsDirectory, TheJournalIsHiddenFlushedAndHeldByOneBatch) {
   WideDir dir;
   dir.Create(L"a.txt", "A");
+  const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
   Directory d(dir.path());
+  d.LockFor(JournalFile::LockKind::Batch);
   EXPECT_FALSE(d.ReadJournal().has_value());
-  EXPECT_FALSE(d.Keep([] { return std::string("plan\n"); }).has_value());
+  EXPECT_FALSE(d.Keep([&] { return plan; }).has_value());
   EXPECT_FALSE(d.Add("more\n").has_value());
-  EXPECT_EQ(d.ReadJournal(), "plan\nmore\n");
+  EXPECT_EQ(d.ReadJournal(), plan + "more\n");
   const DWORD attributes = GetFileAttributesW(dir.PathOf(L".filorda-journal").c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
-  EXPECT_EQ(d.List("*.*").files, (Names{"a.txt"}));
+  EXPECT_EQ(d.List().files, (Names{"a.txt"}));
   EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another\n"); }),
-            "Nom déjà existant");
-  EXPECT_TRUE(Directory(dir.path()).Add("meanwhile\n").has_value())
-      << "a second batch cannot write while the first one holds the journal";
-  d.Discard();
+            "Un autre lot est en cours dans ce répertoire");
+  EXPECT_THROW(Directory(dir.path()).ReadJournal(), BatchRefused)
+      << "no other run reads the journal a batch holds";
+  EXPECT_TRUE(Directory(dir.path()).Add("meanwhile\n").has_value());
+  EXPECT_FALSE(d.Discard().has_value());
   EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
 
-  // A later run adds to the journal a batch cut short left.
+  // A later run adds to the journal a batch cut short left, once it has read it.
   {
     Directory first(dir.path());
-    EXPECT_FALSE(first.Keep([] { return std::string("plan\n"); }).has_value());
+    EXPECT_FALSE(first.Keep([&] { return plan; }).has_value());
   }
   Directory later(dir.path());
+  later.LockFor(JournalFile::LockKind::Batch);
+  EXPECT_TRUE(later.Add("before reading\n").has_value());
+  EXPECT_EQ(later.ReadJournal(), plan);
+  EXPECT_THROW(Directory(dir.path()).ReadJournal(), BatchRefused)
+      << "the journal read is held for the batch that finishes it";
   EXPECT_FALSE(later.Add("after\n").has_value());
-  EXPECT_EQ(later.ReadJournal(), "plan\nafter\n");
-  later.Discard();
+  EXPECT_EQ(later.ReadJournal(), plan + "after\n");
+  EXPECT_FALSE(later.Discard().has_value());
   EXPECT_FALSE(later.ReadJournal().has_value());
 }
 
@@ -231,15 +240,16 @@ TEST(WindowsDirectory, AMovedDirectoryKeepsItsHandlesAndTheOldOneClosesNothing) 
   WideDir dir;
   dir.Create(L"a.txt", "A");
   std::optional<Directory> first(std::in_place, dir.path());
-  EXPECT_FALSE(first->Keep([] { return std::string("plan\n"); }).has_value());
+  const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
+  EXPECT_FALSE(first->Keep([&] { return plan; }).has_value());
   Directory moved(std::move(*first));
   first.reset();
   EXPECT_FALSE(moved.Add("more\n").has_value());
-  EXPECT_EQ(moved.List("*").files, (Names{"a.txt"}));
+  EXPECT_EQ(moved.List().files, (Names{"a.txt"}));
   Directory assigned(dir.path());
   assigned = std::move(moved);
-  EXPECT_EQ(assigned.ReadJournal(), "plan\nmore\n");
-  assigned.Discard();
+  EXPECT_EQ(assigned.ReadJournal(), plan + "more\n");
+  EXPECT_FALSE(assigned.Discard().has_value());
   EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
 }
 

@@ -296,6 +296,8 @@ TEST(RefuseSettings, RefusesAPrefixOrExtensionNoNameCanHold) {
       {"prefix into a subdirectory", WithPrefix("sub/x"), Reason::PrefixNotInAName,
        Reason::PrefixNotInAName},
       {"prefix with a colon", WithPrefix("a:b"), {}, Reason::PrefixNotInAName},
+      // COM1 to COM9 are devices on Windows, COM10 and on are names: those lines fail alone.
+      {"prefix making devices of some numbers", WithPrefix("COM"), {}, {}},
       {"extension with a slash", OnlyExtension("a/b"), Reason::ExtensionNotInAName,
        Reason::ExtensionNotInAName},
       {"extension with NUL", OnlyExtension("a\0b"s), Reason::ExtensionNotInAName,

@@ -77,9 +77,13 @@ TEST_F(LeftBatchTest, ARefusedJournalIsShownInABoxOnceAndRenamesNothing) {
   const auto before = files_.Snapshot();
   ReadDirectoryAgain();
   ASSERT_TRUE(QTest::qWaitFor([] { return Form2->isVisible() && Form2->BitBtn1->isEnabled(); }));
-  EXPECT_EQ(boxes_.Texts(),
-            QStringList{ShownPath(".filorda-journal") +
-                        QStringLiteral(" : Journal de lot inconnu, rien n'a été renommé")});
+  ASSERT_EQ(boxes_.Texts().size(), 1);
+  EXPECT_EQ(boxes_.Texts().front(),
+            ShownPath(".filorda-journal") +
+                QStringLiteral(" : journal refusé, endommagé : ce n'est pas un journal de Filorda\n"
+                               "Rien n'a été renommé, et le journal est resté en place. Pour le "
+                               "mettre de côté, déplacez-le hors du répertoire : le lot qu'il "
+                               "décrit reste alors tel qu'il est."));
   QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/fs/directory.h"
 #include "renumber_core/batch.h"
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
@@ -194,6 +195,24 @@ void WatchTheBatch(HeldBatch& batch, const std::function<void()>& look) {
     batch.Release();
   });
   watch->start(5);
+}
+
+// Another batch (filorda-cli, say) holds the directory: nothing is renamed, and the box says why
+// and what to do.
+TEST_F(WorkWindowTest, ADirectoryAnotherBatchHoldsIsRefusedInABox) {
+  platform::fs::Directory other(files_.path());
+  other.LockFor(platform::fs::JournalFile::LockKind::Batch);
+
+  StartBatch();
+
+  EXPECT_EQ(boxes_.Texts(),
+            QStringList{ShownPath() +
+                        QStringLiteral(" : Un autre lot est en cours dans ce répertoire\nRien n'a "
+                                       "été renommé. Attendez la fin de l'autre lot, puis "
+                                       "recommencez.")});
+  EXPECT_TRUE(Form2->Log().empty());
+  EXPECT_TRUE(Form2->BitBtn1->isEnabled());
+  EXPECT_EQ(FilesOnDisk(), (Names{"a.txt", "b.gif", "x.DAT"}));
 }
 
 TEST_F(WorkWindowTest, TheWindowLivesWhileTheBatchRunsAndEndsAsBefore) {

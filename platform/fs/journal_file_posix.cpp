@@ -1,0 +1,258 @@
+// SPDX-FileCopyrightText: 2026 The Filorda developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#include "platform/fs/fs_error.h"
+#include "platform/fs/journal_file.h"
+#include "platform/fs/path_rules.h"
+#include "renumber_core/journal.h"
+
+namespace platform::fs {
+namespace {
+
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Makes the directory's entries durable; a file system that cannot sync a directory has nothing
+// to offer there.
+int SyncDirectory(int directory_fd) {
+  if (fsync(directory_fd) == 0 || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return 0;
+  return errno;
+}
+
+std::string ReasonOf(int error) { return ErrorText(ErrorFromSystemCode(error)); }
+
+std::string UserName(uid_t uid) {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+    return found->pw_name;
+  }
+  return "l'utilisateur " + std::to_string(uid);
+}
+
+// Reads up to `limit` bytes; false with errno on a failed read.
+bool ReadUpTo(int fd, std::size_t limit, std::string& text) {
+  char buffer[65536];
+  while (text.size() < limit) {
+    const ssize_t got = read(fd, buffer, std::min(sizeof buffer, limit - text.size()));
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+}  // namespace
+
+JournalFile::JournalFile(std::intptr_t directory, const std::string& path)
+    : directory_(directory), path_(JoinPath(path, kJournalName)) {}
+
+JournalFile::~JournalFile() { Close(); }
+
+JournalFile::JournalFile(JournalFile&& other) noexcept
+    : directory_(other.directory_),
+      path_(std::move(other.path_)),
+      file_(std::exchange(other.file_, -1)),
+      active_(std::exchange(other.active_, false)),
+      locked_(std::exchange(other.locked_, false)),
+      device_(other.device_),
+      number_(other.number_) {}
+
+JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    directory_ = other.directory_;
+    path_ = std::move(other.path_);
+    file_ = std::exchange(other.file_, -1);
+    active_ = std::exchange(other.active_, false);
+    locked_ = std::exchange(other.locked_, false);
+    device_ = other.device_;
+    number_ = other.number_;
+  }
+  return *this;
+}
+
+void JournalFile::Close() {
+  if (file_ >= 0) close(Fd(std::exchange(file_, -1)));
+}
+
+// A lock on the directory itself: nothing is created for it, a dry run can take it on a medium it
+// cannot write, and a crash releases it with the process's descriptors.
+JournalFile::Lock JournalFile::TakeLock(LockKind kind) {
+  if (locked_) return Lock::Held;
+  const int operation = (kind == LockKind::Batch ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  int result;
+  do {
+    result = flock(Fd(directory_), operation);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) {
+    locked_ = true;
+    return Lock::Held;
+  }
+  return errno == EWOULDBLOCK ? Lock::Busy : Lock::NotOffered;
+}
+
+std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>& entries) {
+  const auto refuse = [&](BatchRefused::Cause cause, std::string reason) {
+    return BatchRefused(path_, cause, std::move(reason));
+  };
+  const auto not_regular = [&] {
+    return refuse(BatchRefused::Cause::JournalNotRegular, "pas un fichier ordinaire");
+  };
+  struct stat st {};
+  if (fstatat(Fd(directory_), kJournalName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw DirectoryError(path_, ErrorFromSystemCode(errno));
+  }
+  // Never opened unless regular: opening a pipe would wait for a writer, a device could act.
+  if (!S_ISREG(st.st_mode)) throw not_regular();
+  const int fd = openat(Fd(directory_), kJournalName,
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    if (errno == ELOOP) throw not_regular();
+    throw DirectoryError(path_, ErrorFromSystemCode(errno));
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  // What was opened may not be what was looked at: the file itself decides.
+  if (fstat(fd, &st) != 0) throw DirectoryError(path_, ErrorFromSystemCode(errno));
+  if (!S_ISREG(st.st_mode)) throw not_regular();
+  if (st.st_uid != geteuid()) {
+    throw refuse(BatchRefused::Cause::JournalNotOurs,
+                 "n'appartient pas à " + UserName(geteuid()) + " mais à " + UserName(st.st_uid));
+  }
+  const std::string_view header = renumber::journal::Header();
+  std::string text;
+  if (!ReadUpTo(fd, header.size(), text)) throw DirectoryError(path_, ErrorFromSystemCode(errno));
+  if (!header.starts_with(text)) {
+    throw refuse(BatchRefused::Cause::JournalDamaged,
+                 "endommagé : ce n'est pas un journal de Filorda");
+  }
+  // The directory is counted only for a large file.
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size > renumber::journal::LargestText(0) &&
+      size > renumber::journal::LargestText(entries())) {
+    throw refuse(BatchRefused::Cause::JournalDamaged,
+                 "endommagé : plus grand que ne peut l'être un plan de ce répertoire");
+  }
+  // The file may grow meanwhile: no more than it said it held is read.
+  if (!ReadUpTo(fd, size, text)) throw DirectoryError(path_, ErrorFromSystemCode(errno));
+  device_ = st.st_dev;
+  number_ = st.st_ino;
+  active_ = true;
+  return text;
+}
+
+// Written, synced, and its entry in the directory synced, before the batch's first rename.
+std::optional<std::string> JournalFile::Keep(const std::function<std::string()>& plan) {
+  if (TakeLock(LockKind::Batch) == Lock::Busy) {
+    return ErrorText({ErrorKind::BatchRunning, 0});
+  }
+  const int fd = openat(Fd(directory_), kJournalName,
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return ReasonOf(errno);
+  int error = 0;
+  struct stat st {};
+  if (!WriteAll(fd, plan()) || fsync(fd) != 0 || fstat(fd, &st) != 0) error = errno;
+  if (error == 0) error = SyncDirectory(Fd(directory_));
+  if (error != 0) {
+    close(fd);
+    unlinkat(Fd(directory_), kJournalName, 0);
+    return ReasonOf(error);
+  }
+  Close();
+  file_ = fd;
+  device_ = st.st_dev;
+  number_ = st.st_ino;
+  active_ = true;
+  return std::nullopt;
+}
+
+bool JournalFile::StillOurs() const {
+  struct stat st {};
+  return active_ && fstatat(Fd(directory_), kJournalName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         st.st_dev == device_ && st.st_ino == number_;
+}
+
+// A batch that finishes another one adds to the journal it read, and to no file put in its place.
+int JournalFile::OpenForAdding() {
+  if (file_ >= 0) return 0;
+  if (!active_) return ENOENT;
+  const int fd = openat(Fd(directory_), kJournalName,
+                        O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || st.st_dev != device_ || st.st_ino != number_) {
+    close(fd);
+    return ESTALE;
+  }
+  file_ = fd;
+  return 0;
+}
+
+int JournalFile::Append(std::string_view record) {
+  if (const int error = OpenForAdding()) return error;
+  if (!WriteAll(Fd(file_), record) || fdatasync(Fd(file_)) != 0) return errno;
+  return 0;
+}
+
+int JournalFile::AddRecord(std::string_view record) { return Append(record); }
+
+std::optional<std::string> JournalFile::Add(std::string_view record) {
+  if (const int error = Append(record)) return ReasonOf(error);
+  return std::nullopt;
+}
+
+// The renames are made durable before the journal goes: its going is what says the batch ended.
+// A journal that stays is marked finished, so that the next run only removes it.
+std::optional<std::string> JournalFile::Discard() {
+  if (!StillOurs()) {
+    Close();
+    active_ = false;
+    return std::nullopt;
+  }
+  int error = SyncDirectory(Fd(directory_));
+  if (error == 0 && unlinkat(Fd(directory_), kJournalName, 0) != 0) error = errno;
+  if (error != 0) {
+    // Where even the mark cannot go, the next run still finds every step taken, as long as
+    // nothing else changed the directory meanwhile.
+    static_cast<void>(Append(renumber::journal::FinishedRecord()));
+    return ReasonOf(error);
+  }
+  Close();
+  active_ = false;
+  // Should the removal not last, the journal comes back with every step taken: it only goes.
+  SyncDirectory(Fd(directory_));
+  return std::nullopt;
+}
+
+}  // namespace platform::fs
