@@ -18,6 +18,7 @@
 
 #include "platform/fs/directory.h"
 #include "platform/fs/left_batch.h"
+#include "platform/fs/path_rules.h"
 #include "platform/ui/ani_icon.h"
 #include "platform/ui/application.h"
 #include "platform/ui/display_name.h"
@@ -45,20 +46,19 @@ class LineForwarder final : public renumber::WorkLogWriter {
 };
 
 // The one call from the window into the core's batch.
-void RenumberInDirectory(const std::vector<std::string>& names,
-                         const renumber::RenumberSettings& settings,
-                         platform::fs::Directory& directory,
-                         const std::function<void(std::string line)>& append_line) {
+renumber::BatchCounts RenumberInDirectory(
+    const std::vector<std::string>& names, const renumber::RenumberSettings& settings,
+    platform::fs::Directory& directory, const std::function<void(std::string line)>& append_line) {
   LineForwarder log(append_line);
-  renumber::RenumberFiles(names, settings, {directory, directory, log});
+  return renumber::RenumberFiles(names, settings, {directory, directory, log});
 }
 
 // The one call from the window into the finishing of a batch left.
-void FinishLeftBatchIn(platform::fs::Directory& directory,
-                       const std::function<void(std::string line)>& append_line,
-                       const std::atomic<bool>& stop) {
+renumber::BatchCounts FinishLeftBatchIn(platform::fs::Directory& directory,
+                                        const std::function<void(std::string line)>& append_line,
+                                        const std::atomic<bool>& stop) {
   LineForwarder log(append_line);
-  platform::fs::FinishLeftBatch(directory, log, &stop);
+  return platform::fs::FinishLeftBatch(directory, log, &stop).value_or(renumber::BatchCounts{});
 }
 
 }  // namespace
@@ -153,7 +153,16 @@ void TForm2::RunBatch() {
   const std::string where = left_batch_directory_.value_or(Form1->DirectoryListBox1->Directory());
   try {
     platform::fs::Directory directory(where);
-    RunOffThisThread(left_batch_directory_ ? LeftBatchJob(directory) : RenumberJob(directory));
+    const renumber::BatchCounts counts =
+        RunOffThisThread(left_batch_directory_ ? LeftBatchJob(directory) : RenumberJob(directory));
+    if (counts.journal_not_removed) {
+      const std::string journal =
+          platform::fs::JoinPath(directory.path(), platform::fs::kJournalName);
+      platform::ui::ShowDefaultBox(platform::ui::BoxKind::Error,
+                                   platform::ui::DisplayName(journal) + QStringLiteral(" : ") +
+                                       QString::fromStdString(platform::fs::JournalNotRemovedText(
+                                           *counts.journal_not_removed)));
+    }
   } catch (const platform::fs::BatchRefused& refused) {
     if (left_batch_directory_) refused_left_batches_.insert(where);
     platform::ui::ShowDefaultBox(platform::ui::BoxKind::Error,
@@ -172,27 +181,28 @@ TForm2::Job TForm2::RenumberJob(platform::fs::Directory& directory) const {
   directory.LockFor(platform::fs::JournalFile::LockKind::Batch);
   return [this, &directory, names = Form1->FileListBox1->Items(),
           settings = Form1->Settings()](const std::function<void(std::string line)>& append_line) {
-    batch_(names, settings, directory, append_line);
+    return batch_(names, settings, directory, append_line);
   };
 }
 
 TForm2::Job TForm2::LeftBatchJob(platform::fs::Directory& directory) {
   stop_requested_ = false;
   return [this, &directory](const std::function<void(std::string line)>& append_line) {
-    FinishLeftBatchIn(directory, append_line, stop_requested_);
+    return FinishLeftBatchIn(directory, append_line, stop_requested_);
   };
 }
 
 // The window stays alive while the batch runs: it repaints, the icon plays, the log fills, and a
 // request to close waits for the end. The wait handles events until the batch is done, even when
 // the program's loop was told to end meanwhile.
-void TForm2::RunOffThisThread(const Job& job) {
+renumber::BatchCounts TForm2::RunOffThisThread(const Job& job) {
   std::atomic<bool> done = false;
   std::exception_ptr failure;
+  renumber::BatchCounts counts;
   batch_running_ = true;
   std::thread worker([&] {
     try {
-      job([this](std::string line) { log_->Post(std::move(line)); });
+      counts = job([this](std::string line) { log_->Post(std::move(line)); });
     } catch (...) {
       failure = std::current_exception();
     }
@@ -205,6 +215,7 @@ void TForm2::RunOffThisThread(const Job& job) {
   log_->TakePosted();
   batch_running_ = false;
   if (failure) std::rethrow_exception(failure);
+  return counts;
 }
 
 void TForm2::SetButtonsEnabled(bool enabled) {

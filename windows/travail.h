@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ui/form.h"
+#include "renumber_core/batch.h"
 #include "renumber_core/naming.h"
 #include "windows/work_log_model.h"
 
@@ -29,7 +30,7 @@ class AniIcon;
 
 // The batch as the work window runs it, on a thread of its own: the files of the list renamed in
 // the directory, each line of the work log handed to `append_line`, from that thread, as it comes.
-using WorkBatch = std::function<void(
+using WorkBatch = std::function<renumber::BatchCounts(
     const std::vector<std::string>& names, const renumber::RenumberSettings& settings,
     platform::fs::Directory& directory, const std::function<void(std::string line)>& append_line)>;
 
@@ -76,12 +77,13 @@ class TForm2 final : public platform::ui::Form {
   void LinkDirectoryLabel();
   void EmptyLog();
   // A batch as the window runs it: the lines of its log handed to `append_line` as they come.
-  using Job = std::function<void(const std::function<void(std::string line)>& append_line)>;
+  using Job = std::function<renumber::BatchCounts(
+      const std::function<void(std::string line)>& append_line)>;
 
   void RunBatch();
   Job RenumberJob(platform::fs::Directory& directory) const;
   Job LeftBatchJob(platform::fs::Directory& directory);
-  void RunOffThisThread(const Job& job);
+  renumber::BatchCounts RunOffThisThread(const Job& job);
   void SetButtonsEnabled(bool enabled);
   void CloseRequested();
 

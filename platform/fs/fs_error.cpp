@@ -67,4 +67,10 @@ std::string BatchRefused::Advice() const {
          "déplacez-le hors du répertoire : le lot qu'il décrit reste alors tel qu'il est.";
 }
 
+std::string JournalNotRemovedText(const std::string& reason) {
+  return "le journal n'a pas pu être supprimé (" + reason +
+         ")\nLe lot est terminé. La prochaine exécution dans ce répertoire supprimera ce journal "
+         "sans rien refaire.";
+}
+
 }  // namespace platform::fs

@@ -72,4 +72,8 @@ class BatchRefused : public DirectoryError {
   std::string reason_;
 };
 
+// What a box says, after the journal's path, of a batch that ended but whose journal could not be
+// removed for `reason`.
+std::string JournalNotRemovedText(const std::string& reason);
+
 }  // namespace platform::fs

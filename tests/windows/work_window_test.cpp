@@ -134,9 +134,11 @@ TEST_F(WorkWindowTest, DirectoryGoneBeforeTheRunIsReportedAndTheProgramGoesOn) {
   EXPECT_EQ(FilesOnDisk(), (Names{"a.txt", "b.gif", "x.DAT"}));
 }
 
-void AppendLater(const Names& names, const renumber::RenumberSettings&, platform::fs::Directory&,
-                 const std::function<void(std::string)>& append_line) {
+renumber::BatchCounts AppendLater(const Names& names, const renumber::RenumberSettings&,
+                                  platform::fs::Directory&,
+                                  const std::function<void(std::string)>& append_line) {
   for (const std::string& name : names) append_line(name + " ==> later");
+  return {};
 }
 
 // A batch that writes a first line, then waits on its thread until released, as a batch on a slow
@@ -154,7 +156,7 @@ class HeldBatch {
         std::unique_lock lock(mutex_);
         released_.wait(lock, [this] { return release_; });
       }
-      rest_(names, settings, directory, append_line);
+      return rest_(names, settings, directory, append_line);
     };
   }
   void Release() {
@@ -215,6 +217,23 @@ TEST_F(WorkWindowTest, ADirectoryAnotherBatchHoldsIsRefusedInABox) {
   EXPECT_EQ(FilesOnDisk(), (Names{"a.txt", "b.gif", "x.DAT"}));
 }
 
+// The batch ran, but its journal stays: the user is told, not only the log.
+TEST_F(WorkWindowTest, AJournalThatCouldNotBeRemovedIsToldInABox) {
+  Form2->ReplaceBatch([](const std::vector<std::string>&, const renumber::RenumberSettings&,
+                         platform::fs::Directory&, const std::function<void(std::string)>&) {
+    renumber::BatchCounts counts;
+    counts.journal_not_removed = "Erreur E/S 5";
+    return counts;
+  });
+  StartBatch();
+  EXPECT_EQ(boxes_.Texts(),
+            QStringList{ShownPath(".filorda-journal") +
+                        QStringLiteral(" : le journal n'a pas pu être supprimé (Erreur E/S 5)\nLe "
+                                       "lot est terminé. La prochaine exécution dans ce "
+                                       "répertoire supprimera ce journal sans rien refaire.")});
+  EXPECT_TRUE(Form2->BitBtn1->isEnabled());
+}
+
 TEST_F(WorkWindowTest, TheWindowLivesWhileTheBatchRunsAndEndsAsBefore) {
   HeldBatch batch;
   Form2->ReplaceBatch(batch.Batch());
@@ -257,8 +276,10 @@ TEST_F(WorkWindowTest, ACloseRequestDuringTheBatchWaitsForItsEndThenQuits) {
                            const std::function<void(std::string)>& append_line) {
           renumber::WorkLog lines;
           renumber::WorkLogLines writer(lines);
-          renumber::RenumberFiles(names, settings, {directory, directory, writer});
+          const renumber::BatchCounts counts =
+              renumber::RenumberFiles(names, settings, {directory, directory, writer});
           for (std::string& line : lines) append_line(std::move(line));
+          return counts;
         });
         Form2->ReplaceBatch(batch.Batch());
         WatchTheBatch(batch, [] {
