@@ -2,299 +2,430 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Measures the batch and the listing on a directory of many files, beside the bare system calls
-// doing the same work, and prints the ratios: on tmpfs, so that the figures measure the program and
-// the kernel rather than a disk, then on ext4 on a loop device, where the journal's syncs count.
-//
-//   filorda_bench [FILES]      (default 100000)
-#include <dirent.h>
+// Measures filorda-cli, the program users run, beside its floor (floor.c: the least a program can
+// do to give the same result), both as child processes on one directory of many files: on tmpfs,
+// where the figures are the program's and the kernel's, and on ext4 in a loop image, where the
+// journal's syncs cost. Prints the ratios of the medians and the peak memory of each. See
+// bench/README.md.
 #include <fcntl.h>
-#include <malloc.h>
-#include <strings.h>
+#include <sched.h>
 #include <sys/mount.h>
-#include <sys/statfs.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/median.h"
-#include "platform/fs/directory.h"
-#include "platform/fs/rename_preview.h"
-#include "renumber_core/batch.h"
-
-// Live heap bytes, to tell what the batch keeps per file. The harness has one thread.
-namespace {
-long long live_bytes = 0;
-long long peak_bytes = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size);
-  if (p == nullptr) throw std::bad_alloc();
-  live_bytes += static_cast<long long>(malloc_usable_size(p));
-  peak_bytes = std::max(peak_bytes, live_bytes);
-  return p;
-}
-void operator delete(void* p) noexcept {
-  live_bytes -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
 namespace stdfs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 9;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+constexpr std::string_view kUsage =
+    "Usage: filorda_bench [--files N[,N...]] [--media tmpfs,ext4] [--rounds R] [--cli PATH]\n"
+    "Times filorda-cli beside its floor (bench/floor.c) on directories of N files, each on a file\n"
+    "system of its own that the bench mounts (so it runs as root) and unmounts after, and prints\n"
+    "the ratios of the medians of R rounds and the peak memory of each.\n"
+    "\n"
+    "  --files N,...   how many files (default: 100000,1000000)\n"
+    "  --media M,...   tmpfs, ext4 (an image on a loop device), or both (default: both)\n"
+    "  --rounds R      rounds of each measure, the median is kept (default: 3)\n"
+    "  --cli PATH      the filorda-cli to measure (default: the one built beside the bench)\n"
+    "  --help          show this help\n";
 
-enum class Medium { Tmpfs, Ext4 };
+struct Options {
+  std::vector<std::size_t> counts = {100000, 1000000};
+  std::vector<std::string> media = {"tmpfs", "ext4"};
+  int rounds = 3;
+  std::string cli = FILORDA_CLI;
+  bool help = false;
+};
 
-// A fresh file system of the kind asked for, mounted for the bench alone; mounted() is false when
-// this machine refuses.
-class BenchDir {
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> SplitAtCommas(std::string_view text) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    parts.emplace_back(text.substr(start, comma - start));
+    if (comma == std::string_view::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+std::size_t PositiveNumber(const std::string& text) {
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value == 0) throw UsageError("not a count: '" + text + "'");
+  return static_cast<std::size_t>(value);
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      options.help = true;
+      return options;
+    }
+    if (i + 1 >= argc)
+      throw UsageError("unknown option or missing value: '" + std::string(arg) + "'");
+    const std::string value = argv[++i];
+    if (arg == "--files") {
+      options.counts.clear();
+      for (const std::string& part : SplitAtCommas(value))
+        options.counts.push_back(PositiveNumber(part));
+    } else if (arg == "--media") {
+      options.media = SplitAtCommas(value);
+      for (const std::string& medium : options.media) {
+        if (medium != "tmpfs" && medium != "ext4")
+          throw UsageError("no such medium: '" + medium + "'");
+      }
+    } else if (arg == "--cli") {
+      options.cli = value;
+    } else if (arg == "--rounds") {
+      options.rounds = static_cast<int>(PositiveNumber(value));
+    } else {
+      throw UsageError("unknown option '" + std::string(arg) + "'");
+    }
+  }
+  return options;
+}
+
+// ---- Child processes
+
+struct Child {
+  double seconds = 0;
+  long peak_kib = 0;  // the child's largest resident set
+  int status = 0;
+};
+
+// Runs `args` with standard output to `out` (a descriptor), waits for it, and times it from the
+// fork to its end, so that starting the program counts as users meet it.
+Child Run(const std::vector<std::string>& args, int out) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+  if (pid == 0) {
+    dup2(out, STDOUT_FILENO);
+    execvp(argv[0], argv.data());
+    std::perror(argv[0]);
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  Child child;
+  child.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  child.peak_kib = usage.ru_maxrss;
+  child.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return child;
+}
+
+struct Output {
+  int fd;
+  explicit Output(const char* path) : fd(open(path, O_WRONLY | O_CLOEXEC)) {}
+  ~Output() { close(fd); }
+};
+
+void RunOrThrow(const std::vector<std::string>& args) {
+  const Output quiet("/dev/null");
+  if (Run(args, quiet.fd).status != 0) throw std::runtime_error("failed: " + args[0]);
+}
+
+// What a run prints, in a file of its own that goes when closed. The bench keeps no large text in
+// memory: a child's peak counts the pages its parent had at the fork.
+struct Log {
+  std::FILE* file = std::tmpfile();
+  Log() {
+    if (file == nullptr) throw std::runtime_error("no temporary file");
+  }
+  ~Log() { std::fclose(file); }
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+};
+
+void Capture(const std::vector<std::string>& args, const Log& log) {
+  const Child child = Run(args, fileno(log.file));
+  if (child.status != 0) {
+    throw std::runtime_error(args[0] + " ended with " + std::to_string(child.status));
+  }
+}
+
+bool SameText(const Log& a, const Log& b) {
+  std::rewind(a.file);
+  std::rewind(b.file);
+  char x[65536], y[65536];
+  for (;;) {
+    const std::size_t got = std::fread(x, 1, sizeof x, a.file);
+    if (std::fread(y, 1, sizeof y, b.file) != got || std::memcmp(x, y, got) != 0) return false;
+    if (got == 0) return true;
+  }
+}
+
+// ---- The file systems
+
+// A fresh file system for one measure, mounted in the bench's own mount namespace and unmounted
+// when it goes; should the bench be killed, the namespace goes with it, and so do its mounts and
+// the loop image, unlinked as soon as it is mounted.
+class FileSystem {
  public:
-  explicit BenchDir(Medium medium) {
+  FileSystem(const std::string& medium, std::size_t files) {
     base_ = "/tmp/filorda-bench-" + std::to_string(getpid());
     stdfs::create_directories(base_);
-    if (medium == Medium::Tmpfs) {
-      mounted_ = mount("tmpfs", base_.c_str(), "tmpfs", 0, "size=2g") == 0;
+    const std::string inodes = std::to_string(files + files / 4 + 16384);
+    if (medium == "tmpfs") {
+      const std::string options = "size=4g,nr_inodes=" + inodes;
+      if (mount("tmpfs", base_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+        throw std::runtime_error("cannot mount a tmpfs: " + std::string(std::strerror(errno)));
+      }
     } else {
-      image_ = "/var/tmp/filorda-bench-" + std::to_string(getpid()) + ".img";
-      const std::string make = "truncate -s 2G " + image_ + " && mkfs.ext4 -q -N 400000 " + image_ +
-                               " && mount -o loop " + image_ + " " + base_;
-      mounted_ = std::system((make + " 2>/dev/null").c_str()) == 0;
+      // Room for every inode and the directory, the program's journal and ext4's own.
+      const std::string image = "/var/tmp/filorda-bench-" + std::to_string(getpid()) + ".img";
+      const std::size_t bytes = std::max<std::size_t>(std::size_t{1} << 30, files * 4096);
+      RunOrThrow({"truncate", "-s", std::to_string(bytes), image});
+      RunOrThrow({"mkfs.ext4", "-q", "-F", "-N", inodes, "-E",
+                  "lazy_itable_init=0,lazy_journal_init=0", image});
+      RunOrThrow({"mount", "-o", "loop", image, base_});
+      stdfs::remove(image);
     }
-    if (!mounted_) return;
     path_ = base_ + "/files";
     stdfs::create_directory(path_);
   }
-  ~BenchDir() {
-    if (mounted_) {
-      stdfs::remove_all(path_);
-      umount(base_.c_str());
-    }
-    stdfs::remove_all(base_);
-    if (!image_.empty()) stdfs::remove(image_);
+  ~FileSystem() {
+    umount2(base_.c_str(), MNT_DETACH);
+    stdfs::remove(base_);
   }
-  bool mounted() const { return mounted_; }
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+
   const std::string& path() const { return path_; }
 
  private:
-  std::string base_, path_, image_;
-  bool mounted_ = false;
+  std::string base_, path_;
 };
 
-std::vector<std::string> MakeFiles(const std::string& dir, std::size_t count) {
+// Mounts made here stay here, and go when the bench ends however it ends.
+void MountNamespaceOfOurOwn() {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    throw std::runtime_error("the bench mounts file systems of its own: run it as root (" +
+                             std::string(std::strerror(errno)) + ")");
+  }
+}
+
+// Names as a camera and a phone give them, in no order, with the extensions of a photo folder.
+void MakeFiles(const std::string& dir, std::size_t count) {
   std::mt19937 random(42);
   const char* extensions[] = {".jpg", ".JPG", ".png", ".txt", ".mov", ""};
-  std::vector<std::string> names;
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (std::size_t i = 0; i < count; ++i) {
-    std::string name = (random() % 2 ? "Photo " : "img_") + std::to_string(random() % 100000000) +
-                       "-" + std::to_string(i) + extensions[random() % 6];
-    close(openat(fd, name.c_str(), O_CREAT | O_WRONLY, 0644));
-    names.push_back(std::move(name));
-  }
-  close(fd);
-  return names;
-}
-
-std::vector<std::string> PlainReadAndSort(const std::string& path) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(path.c_str());
-  while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return strcasecmp(a.c_str(), b.c_str()) < 0;
-  });
-  return names;
-}
-
-void PlainRenames(const std::string& path, const std::vector<std::string>& from,
-                  const std::vector<std::string>& to) {
-  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
-  for (std::size_t i = 0; i < from.size(); ++i) {
-    renameat2(fd, from[i].c_str(), fd, to[i].c_str(), RENAME_NOREPLACE);
+    const std::string name = (random() % 2 ? "Photo " : "img_") +
+                             std::to_string(random() % 100000000) + "-" + std::to_string(i) +
+                             extensions[random() % 6];
+    close(openat(fd, name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
   }
   close(fd);
 }
 
-std::vector<std::string> Targets(const std::vector<std::string>& names,
-                                 const renumber::RenumberSettings& settings) {
-  std::vector<std::string> targets;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    targets.push_back(renumber::TargetName(settings, names[i], static_cast<long long>(i) + 1));
+// ---- The measure
+
+// Puts every file back under the old name that `log` ("old ==> new" a line) gives it, which also
+// shows that the run renamed every one; the number of files put back.
+std::size_t Undo(const std::string& dir, const Log& log) {
+  constexpr std::string_view kArrow = " ==> ";
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::rewind(log.file);
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  std::size_t count = 0;
+  for (ssize_t length; (length = getline(&line, &capacity, log.file)) > 0;) {
+    const std::string_view text(line, static_cast<std::size_t>(length) - 1);
+    const std::size_t arrow = text.find(kArrow);
+    if (arrow == std::string_view::npos) continue;
+    const std::string old_name(text.substr(0, arrow));
+    const std::string new_name(text.substr(arrow + kArrow.size()));
+    if (renameat(fd, new_name.c_str(), fd, old_name.c_str()) != 0) {
+      std::free(line);
+      close(fd);
+      throw std::runtime_error("the run left " + old_name + " unrenamed");
+    }
+    ++count;
   }
-  return targets;
+  std::free(line);
+  close(fd);
+  return count;
 }
 
-struct BatchRun {
-  double seconds = 0;
-  long long peak_extra_bytes = 0;
+struct Paths {
+  std::string cli, floor;
 };
 
-BatchRun TimeBatch(const std::string& path, const std::vector<std::string>& names,
-                   const renumber::RenumberSettings& settings) {
-  platform::fs::Directory dir(path);
-  renumber::WorkLog log;
-  renumber::WorkLogLines lines(log);
-  const long long before = live_bytes;
-  peak_bytes = before;
-  const auto start = Clock::now();
-  renumber::RenumberFiles(names, settings, {dir, dir, lines});
-  const double seconds = Seconds(Clock::now() - start);
-  return {seconds, peak_bytes - before};
-}
+struct Side {
+  std::vector<double> seconds;
+  long peak_kib = 0;
+  void Add(const Child& child, const std::string& what) {
+    if (child.status != 0)
+      throw std::runtime_error(what + " ended with " + std::to_string(child.status));
+    seconds.push_back(child.seconds);
+    peak_kib = std::max(peak_kib, child.peak_kib);
+  }
+};
+
+struct Pair {
+  Side program, floor;
+};
 
 struct Figures {
-  double batch = 0, plain_renames = 0, listing = 0, plain_listing = 0, dry_run = 0, real_run = 0;
-  long long batch_peak = 0, listing_peak = 0;
-  long long name_bytes = 0, target_bytes = 0;
+  std::string medium;
+  std::size_t files = 0;
+  Pair dry_run, batch;
 };
 
-// Writes each line as filorda-cli does, into a text that goes nowhere.
-class LineFormatter final : public renumber::WorkLogWriter {
- public:
-  void File(const renumber::FileLine& line) override {
-    text_.clear();
-    renumber::AppendLineText(text_, line);
-  }
-  void Text(std::string_view) override {}
+Figures Measure(const Paths& paths, const std::string& medium, std::size_t count, int rounds) {
+  const FileSystem fs(medium, count);
+  std::printf("-- %s, %zu files: making them\n", medium.c_str(), count);
+  std::fflush(stdout);
+  MakeFiles(fs.path(), count);
+  const std::vector<std::string> dry = {paths.cli, "--dry-run", fs.path()};
+  const std::vector<std::string> floor_list = {paths.floor, "list", fs.path()};
+  const std::vector<std::string> batch = {paths.cli, fs.path()};
+  const std::vector<std::string> floor_rename = {paths.floor, "rename", fs.path()};
+  // The floor must do the program's work: the same lines, in the same order.
+  const Log expected, printed;
+  Capture(floor_list, expected);
+  Capture(dry, printed);
+  if (!SameText(expected, printed))
+    throw std::runtime_error("the floor's log is not filorda-cli's");
+  const auto undo = [&] {
+    if (Undo(fs.path(), expected) != count) throw std::runtime_error("a file was not listed");
+  };
 
- private:
-  std::string text_;
-};
-
-// What filorda-cli does: the listing, then the batch, for real or as a preview.
-double TimeRun(const std::string& path, const renumber::RenumberSettings& settings, bool dry) {
-  const auto start = Clock::now();
-  platform::fs::Directory dir(path);
-  const platform::fs::Listing listing = dir.List(renumber::FileMask(settings));
-  LineFormatter lines;
-  if (dry) {
-    platform::fs::RenamePreview preview(dir, listing);
-    renumber::RenumberFiles(listing.files, settings, {preview, preview, lines});
-  } else {
-    renumber::RenumberFiles(listing.files, settings, {dir, dir, lines});
-  }
-  return Seconds(Clock::now() - start);
-}
-
-Figures Measure(const std::string& path, std::size_t count) {
-  const std::vector<std::string> created = MakeFiles(path, count);
-  const renumber::RenumberSettings settings;
-  Figures f;
-  std::vector<double> batch, plain, listing, plain_listing, dry_run, real_run;
-  for (int round = 0; round < kRounds; ++round) {
-    auto start = Clock::now();
-    const std::vector<std::string> plain_names = PlainReadAndSort(path);
-    plain_listing.push_back(Seconds(Clock::now() - start));
-
-    const platform::fs::Directory dir(path);
-    const long long before = live_bytes;
-    peak_bytes = before;
-    start = Clock::now();
-    const std::vector<std::string> names = dir.List().files;
-    listing.push_back(Seconds(Clock::now() - start));
-    f.listing_peak = peak_bytes - before;
-
-    // The same renames both ways, in the same order; each is undone before the next, and the two
-    // take turns at going first, as every rename leaves the directory a little different.
-    const std::vector<std::string> targets = Targets(names, settings);
-    f.name_bytes = f.target_bytes = 0;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      f.name_bytes += static_cast<long long>(names[i].size());
-      f.target_bytes += static_cast<long long>(targets[i].size());
-    }
-    const auto time_plain = [&] {
-      const auto plain_start = Clock::now();
-      PlainRenames(path, names, targets);
-      plain.push_back(Seconds(Clock::now() - plain_start));
-      PlainRenames(path, targets, names);
+  Figures f{medium, count, {}, {}};
+  const Output null("/dev/null");
+  // Each takes its turn at going first, as every run leaves the directory a little different.
+  for (int round = 0; round < rounds; ++round) {
+    const auto program_dry = [&] {
+      f.dry_run.program.Add(Run(dry, null.fd), "filorda-cli --dry-run");
     };
-    const auto time_batch = [&] {
-      const BatchRun run = TimeBatch(path, names, settings);
-      batch.push_back(run.seconds);
-      f.batch_peak = run.peak_extra_bytes;
-      PlainRenames(path, targets, names);
+    const auto floor_dry = [&] {
+      f.dry_run.floor.Add(Run(floor_list, null.fd), "the floor's list");
+    };
+    const auto program_batch = [&] {
+      f.batch.program.Add(Run(batch, null.fd), "filorda-cli");
+      undo();
+    };
+    const auto floor_batch = [&] {
+      f.batch.floor.Add(Run(floor_rename, null.fd), "the floor's renames");
+      undo();
     };
     if (round % 2 == 0) {
-      time_plain();
-      time_batch();
+      program_dry(), floor_dry(), program_batch(), floor_batch();
     } else {
-      time_batch();
-      time_plain();
+      floor_dry(), program_dry(), floor_batch(), program_batch();
     }
-    dry_run.push_back(TimeRun(path, settings, true));
-    real_run.push_back(TimeRun(path, settings, false));
-    PlainRenames(path, targets, names);
   }
-  f.batch = Median(batch);
-  f.plain_renames = Median(plain);
-  f.listing = Median(listing);
-  f.plain_listing = Median(plain_listing);
-  f.dry_run = Median(dry_run);
-  f.real_run = Median(real_run);
   return f;
 }
 
-void Report(const char* medium, std::size_t count, const Figures& big) {
-  const double n = static_cast<double>(count);
-  std::printf("-- %s, %zu files\n", medium, count);
-  std::printf("plain renameat2 loop:       %8.1f ms\n", big.plain_renames * 1e3);
-  std::printf("batch, journal incl.:       %8.1f ms   ratio %.2f (goal <= 1.30)\n", big.batch * 1e3,
-              big.batch / big.plain_renames);
-  std::printf("plain readdir + strcasecmp: %8.1f ms\n", big.plain_listing * 1e3);
-  std::printf("listing in reading order:   %8.1f ms   ratio %.2f (goal <= 1.50)\n",
-              big.listing * 1e3, big.listing / big.plain_listing);
-  std::printf("real run (listing, batch):  %8.1f ms\n", big.real_run * 1e3);
-  std::printf("dry run:                    %8.1f ms   ratio %.2f (goal <= 0.25)\n",
-              big.dry_run * 1e3, big.dry_run / big.real_run);
-  // The new names and the work log's copies of every old and new name are names themselves.
-  const double names_made = static_cast<double>(big.name_bytes + 2 * big.target_bytes);
-  std::printf("batch memory beyond the names:   %.0f bytes a file (goal <= 300)\n",
-              (static_cast<double>(big.batch_peak) - names_made) / n);
-  std::printf("listing memory beyond the names: %.0f bytes a file (goal <= 300)\n",
-              (static_cast<double>(big.listing_peak) - static_cast<double>(big.name_bytes)) / n);
+// ---- The report
+
+double MedianOf(const Side& side) { return Median(side.seconds); }
+
+double Ratio(const Pair& pair) { return MedianOf(pair.program) / MedianOf(pair.floor); }
+
+// Above the floor's peak, per file.
+double BytesPerFile(const Pair& pair, std::size_t files) {
+  return static_cast<double>(pair.program.peak_kib - pair.floor.peak_kib) * 1024.0 /
+         static_cast<double>(files);
+}
+
+// The goals: the dry run on 100,000 files on tmpfs, the batch on tmpfs, memory at a
+// million files.
+std::string TimeGoal(const Figures& f, bool dry_run) {
+  if (f.medium != "tmpfs") return "";
+  if (dry_run) return f.files == 100000 ? "<= 1.5" : "";
+  return "<= 1.1";
+}
+
+void PrintMeasure(const Figures& f) {
+  const auto line = [&](const char* what, const Pair& pair, bool dry_run) {
+    std::printf("%-8s %9.3f s %9.3f s %7.2f  %-7s %8.1f MB %8.1f MB %+8.0f  %s\n", what,
+                MedianOf(pair.program), MedianOf(pair.floor), Ratio(pair),
+                TimeGoal(f, dry_run).c_str(), static_cast<double>(pair.program.peak_kib) / 1024.0,
+                static_cast<double>(pair.floor.peak_kib) / 1024.0, BytesPerFile(pair, f.files),
+                f.files >= 1000000 ? "<= 300" : "");
+  };
+  std::printf("%-8s %11s %11s %7s  %-7s %11s %11s %8s\n", "", "filorda-cli", "floor", "ratio",
+              "goal", "peak", "floor peak", "B/file");
+  line("dry run", f.dry_run, true);
+  line("batch", f.batch, false);
+  std::fflush(stdout);
+}
+
+void PrintTable(const std::vector<Figures>& all, int rounds) {
+  std::printf(
+      "\nMedians of %d rounds; memory: peak resident set, bytes a file above the floor's.\n\n",
+      rounds);
+  std::printf(
+      "| medium | files | dry run | floor | ratio | batch | floor | ratio | memory, dry run | "
+      "memory, batch |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const Figures& f : all) {
+    std::printf(
+        "| %s | %zu | %.3f s | %.3f s | %.2f | %.3f s | %.3f s | %.2f | %+.0f B | %+.0f B |\n",
+        f.medium.c_str(), f.files, MedianOf(f.dry_run.program), MedianOf(f.dry_run.floor),
+        Ratio(f.dry_run), MedianOf(f.batch.program), MedianOf(f.batch.floor), Ratio(f.batch),
+        BytesPerFile(f.dry_run, f.files), BytesPerFile(f.batch, f.files));
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-  std::printf("files: %zu, median of %d rounds\n", count, kRounds);
-  Figures big;
-  for (const std::size_t n : {count / 4, count / 2, count}) {
-    BenchDir dir(Medium::Tmpfs);
-    if (!dir.mounted()) {
-      std::printf("this machine cannot mount a tmpfs for the bench\n");
-      return 1;
-    }
-    const Figures f = Measure(dir.path(), n);
-    // The kernel's own cost per rename grows with the directory; the batch should only follow it.
-    std::printf("%7zu files: batch %6.2f us a file, plain loop %6.2f us a file, ratio %.2f\n", n,
-                f.batch / static_cast<double>(n) * 1e6,
-                f.plain_renames / static_cast<double>(n) * 1e6, f.batch / f.plain_renames);
-    if (n == count) big = f;
+  Options options;
+  try {
+    options = ParseOptions(argc, argv);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "filorda_bench: %s\n%s", error.what(), kUsage.data());
+    return 2;
   }
-  Report("tmpfs", count, big);
-  BenchDir ext4(Medium::Ext4);
-  if (ext4.mounted()) {
-    Report("ext4 on a loop device", count, Measure(ext4.path(), count));
-  } else {
-    std::printf("-- ext4: this machine cannot mount an ext4 image on a loop device\n");
+  if (options.help) {
+    std::fputs(kUsage.data(), stdout);
+    return 0;
+  }
+  try {
+    MountNamespaceOfOurOwn();
+    const Paths paths{options.cli, FILORDA_FLOOR};
+    std::vector<Figures> all;
+    for (const std::string& medium : options.media) {
+      for (const std::size_t count : options.counts) {
+        all.push_back(Measure(paths, medium, count, options.rounds));
+        PrintMeasure(all.back());
+      }
+    }
+    PrintTable(all, options.rounds);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "filorda_bench: %s\n", error.what());
+    return 1;
   }
   return 0;
 }
