@@ -114,12 +114,19 @@ static void ListAndSort(int directory) {
 
 static const char* Name(size_t i) { return names.bytes + files[i].name; }
 
-// The prefix, the number, the old name's extension: the default settings of filorda-cli.
-static void NewName(size_t i, char* out, size_t size) {
+// The prefix, the number, the old name's extension: the default settings of filorda-cli. Written
+// by hand, as printf would cost more than the rest of the line.
+static void NewName(size_t i, char* out) {
   const char* name = Name(i);
-  const char* end = strrchr(name, '.');
-  if (end == NULL || strpbrk(end, ":\\") != NULL) end = "";
-  snprintf(out, size, "DATA%zu%s", i + 1, end);
+  const char* extension = strrchr(name, '.');
+  if (extension == NULL || strpbrk(extension, ":\\") != NULL) extension = "";
+  memcpy(out, "DATA", 4);
+  char digits[24];
+  int count = 0;
+  for (size_t n = i + 1; n > 0; n /= 10) digits[count++] = (char)('0' + n % 10);
+  char* at = out + 4;
+  while (count > 0) *at++ = digits[--count];
+  strcpy(at, extension);
 }
 
 static int List(int directory) {
@@ -128,7 +135,7 @@ static int List(int directory) {
   setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   char new_name[1100];
   for (size_t i = 0; i < file_count; ++i) {
-    NewName(i, new_name, sizeof new_name);
+    NewName(i, new_name);
     fputs(Name(i), stdout);
     fputs(" ==> ", stdout);
     fputs(new_name, stdout);
@@ -146,7 +153,7 @@ static int Rename(int directory) {
   char new_name[1100];
   int failed = 0;
   for (size_t i = 0; i < file_count; ++i) {
-    NewName(i, new_name, sizeof new_name);
+    NewName(i, new_name);
     if (renameat2(directory, Name(i), directory, new_name, RENAME_NOREPLACE) != 0) failed = 1;
   }
   if (fsync(directory) != 0) failed = 1;

@@ -321,6 +321,10 @@ Figures Measure(const Paths& paths, const std::string& medium, std::size_t count
 
   Figures f{medium, count, {}, {}};
   const Output null("/dev/null");
+  // The first renames in a fresh directory cost more than any after (the kernel makes its entries
+  // for the new names then): an untimed batch goes first, so that no timed one pays for it.
+  if (Run(floor_rename, null.fd).status != 0) throw std::runtime_error("the floor's renames failed");
+  undo();
   // Each takes its turn at going first, as every run leaves the directory a little different.
   for (int round = 0; round < rounds; ++round) {
     const auto program_dry = [&] {
@@ -342,6 +346,10 @@ Figures Measure(const Paths& paths, const std::string& medium, std::size_t count
     } else {
       floor_dry(), program_dry(), floor_batch(), program_batch();
     }
+    std::printf("   round %d: dry run %.3f s, floor %.3f s; batch %.3f s, floor %.3f s\n",
+                round + 1, f.dry_run.program.seconds.back(), f.dry_run.floor.seconds.back(),
+                f.batch.program.seconds.back(), f.batch.floor.seconds.back());
+    std::fflush(stdout);
   }
   return f;
 }
