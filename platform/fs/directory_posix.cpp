@@ -83,6 +83,18 @@ int ForEachEntry(int directory_fd, Visit visit) {
   return error;
 }
 
+// As many entries as the directory can hold by its size in bytes, where its file system gives one
+// that grows with its entries (tmpfs, ext4, XFS, btrfs give a dozen bytes or more to each), within
+// a bound. A listing reserved so is not moved at every doubling of a large directory, and what it
+// does not use costs nothing, as nothing touches it.
+std::size_t EntriesAtMost(int directory_fd) {
+  constexpr std::size_t kBytesPerEntry = 12;
+  constexpr std::size_t kMostReserved = std::size_t{1} << 22;
+  struct stat st {};
+  if (fstat(directory_fd, &st) != 0 || st.st_size <= 0) return 0;
+  return std::min(static_cast<std::size_t>(st.st_size) / kBytesPerEntry, kMostReserved);
+}
+
 bool Exists(int directory_fd, const char* name) {
   struct stat st {};
   return fstatat(directory_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -230,6 +242,7 @@ Directory& Directory::operator=(Directory&& other) noexcept = default;
 
 Listing Directory::List(const renumber::Mask& mask) const {
   Listing listing;
+  listing.files.reserve(EntriesAtMost(system_->fd));
   const int error = ForEachEntry(system_->fd, [&](const dirent& entry) {
     const std::string_view name(entry.d_name);
     if (IsSelfOrParent(name)) return true;

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <stdexcept>
 
 #include "platform/fs/listing_rules.h"
@@ -38,11 +37,11 @@ Collator ReadingOrder() {
   return collator;
 }
 
-// The sort keys of many names, one after the other in one buffer.
+// The sort keys of many names, one after the other in one buffer, and the order they give.
 class SortKeys {
  public:
   SortKeys(const UCollator& collator, const std::vector<std::string>& names) {
-    spans_.reserve(names.size());
+    keys_.reserve(names.size());
     bytes_.reserve(names.size() * 32);
     std::u16string text;
     for (const std::string& name : names) {
@@ -51,19 +50,32 @@ class SortKeys {
     }
   }
 
-  int Compare(std::size_t a, std::size_t b) const {
-    const Span& x = spans_[a];
-    const Span& y = spans_[b];
+  // The places of the names in the reading order; ties by the names' bytes, so that names that
+  // read the same keep one order. The keys themselves are sorted, not their places, so that a
+  // comparison reads the two keys and nothing else, and by merging, which compares less often.
+  std::vector<std::uint32_t> Order(const std::vector<std::string>& names) {
+    std::stable_sort(keys_.begin(), keys_.end(), [&](const Key& a, const Key& b) {
+      const int by_key = Compare(a, b);
+      return by_key != 0 ? by_key < 0 : names[a.name] < names[b.name];
+    });
+    std::vector<std::uint32_t> order(keys_.size());
+    std::transform(keys_.begin(), keys_.end(), order.begin(),
+                   [](const Key& key) { return key.name; });
+    return order;
+  }
+
+ private:
+  struct Key {
+    std::uint32_t offset;  // in bytes_
+    std::uint32_t length;
+    std::uint32_t name;  // the name's place in the list
+  };
+
+  int Compare(const Key& x, const Key& y) const {
     const int by_bytes = std::memcmp(bytes_.data() + x.offset, bytes_.data() + y.offset,
                                      std::min(x.length, y.length));
     return by_bytes != 0 ? by_bytes : static_cast<int>(x.length) - static_cast<int>(y.length);
   }
-
- private:
-  struct Span {
-    std::uint32_t offset;
-    std::uint32_t length;
-  };
 
   static void ToUtf16(std::string_view name, std::u16string& text) {
     text.resize(2 * name.size());
@@ -92,11 +104,12 @@ class SortKeys {
       bytes_.resize(offset + static_cast<std::size_t>(needed));
       ucol_getSortKey(&collator, units, length, bytes_.data() + offset, needed);
     }
-    spans_.push_back({offset, static_cast<std::uint32_t>(bytes_.size()) - offset});
+    const auto name = static_cast<std::uint32_t>(keys_.size());
+    keys_.push_back({offset, static_cast<std::uint32_t>(bytes_.size()) - offset, name});
   }
 
   std::vector<std::uint8_t> bytes_;
-  std::vector<Span> spans_;
+  std::vector<Key> keys_;
 };
 
 // Puts element order[i] at place i, by following the cycles of the permutation.
@@ -126,13 +139,7 @@ char32_t FoldedLetterCase(char32_t cp) {
 
 void SortForListing(std::vector<std::string>& names) {
   const Collator collator = ReadingOrder();
-  const SortKeys keys(*collator, names);
-  std::vector<std::uint32_t> order(names.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int by_key = keys.Compare(a, b);
-    return by_key != 0 ? by_key < 0 : names[a] < names[b];
-  });
+  std::vector<std::uint32_t> order = SortKeys(*collator, names).Order(names);
   Permute(names, order);
 }
 
