@@ -4,10 +4,12 @@
 
 #pragma once
 
-#include <deque>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/fs/directory.h"
@@ -25,13 +27,15 @@ class RenamePreview final : public renumber::EntryRenamer, public renumber::Batc
   // as an entry: the real run removes it first.
   RenamePreview(Directory& directory, const Listing& listing,
                 const std::optional<std::string>& leftover = std::nullopt);
+  RenamePreview(const RenamePreview&) = delete;
+  RenamePreview& operator=(const RenamePreview&) = delete;
 
   renumber::RenameResult RenameEntry(const std::string& from, const std::string& to) override;
   bool HasEntry(const std::string& name) override;
   bool IgnoresLetterCase() override { return ignores_letter_case_; }
   std::string CaseFolded(std::string_view name) const override;
 
-  std::optional<std::string> Keep(const std::function<std::string()>& plan) override;
+  std::optional<std::string> Keep(const renumber::PlanToKeep& plan) override;
   std::optional<std::string> Add(std::string_view) override { return std::nullopt; }
   std::optional<std::string> Discard() override { return std::nullopt; }
 
@@ -39,28 +43,53 @@ class RenamePreview final : public renumber::EntryRenamer, public renumber::Batc
   std::vector<std::string> FilesAfter(const renumber::Mask& mask) const;
 
  private:
+  // Sixteen bytes, as a dry run keeps one for every name listed and every name a rename brings.
   struct Entry {
-    std::string_view key;       // the name, or its folded form where letter case is ignored
-    std::string_view spelling;  // as the directory would list it
+    Entry(std::string_view name, bool is_present, bool is_file)
+        : spelling_data(name.data()),
+          spelling_size(static_cast<std::uint32_t>(name.size())),
+          present(is_present),
+          file(is_file) {}
+    std::string_view spelling() const { return {spelling_data, spelling_size}; }
+
+    const char* spelling_data;  // the name as the directory would list it
+    std::uint32_t spelling_size;
     bool present;
     bool file;  // a file the listing showed, or one a rename brought
   };
   struct KeyAt {
-    const std::vector<Entry>* entries;
-    std::string_view operator()(std::uint32_t i) const { return (*entries)[i].key; }
+    const RenamePreview* preview;
+    std::string_view operator()(std::uint32_t i) const { return preview->Key(i); }
+  };
+
+  // The names the preview itself keeps (folded, or brought by a rename), packed in blocks that
+  // never move: a name costs its bytes, and no allocation of its own.
+  class HeldNames {
+   public:
+    std::string_view Hold(std::string_view name);
+
+   private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;  // of the last block
+    std::size_t size_ = 0;  // of the last block
   };
 
   // The entry a name answers to, or null.
   Entry* Find(std::string_view name);
-  void AddEntry(std::string_view spelling, bool present, bool file);
-  std::string_view Hold(std::string_view name);
+  std::pair<std::uint32_t, bool> EntryFor(std::string_view spelling);
+  void AddListed(std::string_view name, bool file);
+  // The name an entry is found by: itself, or where letter case is ignored its folded form.
+  std::string_view Key(std::uint32_t i) const {
+    return ignores_letter_case_ ? folded_[i] : entries_[i].spelling();
+  }
 
   const bool ignores_letter_case_;
   const std::size_t max_name_length_;
   const std::optional<SystemError> write_problem_;
   std::vector<Entry> entries_;
+  std::vector<std::string_view> folded_;  // where letter case is ignored, each entry's key
   renumber::NameIndex<KeyAt> index_;
-  std::deque<std::string> held_;  // the names the preview itself keeps: folded, or brought
+  HeldNames held_;
 };
 
 }  // namespace platform::fs
