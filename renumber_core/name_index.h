@@ -4,16 +4,20 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace renumber {
 
-// Finds names among many by their text, in a probe or two: an open-addressing table of the
-// indexes of names kept elsewhere. A batch looks a hundred thousand names up several times, and a
-// table of nodes, one allocation each, spends its time waiting on memory. `NameAt(i)` gives name i.
+// Finds names among many by their text, in a few probes: an open-addressing table of the indexes
+// of names kept elsewhere, at most three quarters full. A batch looks a hundred thousand names up
+// several times, and a table of nodes, one allocation each, spends its time waiting on memory.
+// The table is as large as the names expected need, not the next power of two: every page of it
+// is touched, and a page the system hands out costs time. `NameAt(i)` gives name i.
 template <class NameAt>
 class NameIndex {
  public:
@@ -25,10 +29,10 @@ class NameIndex {
 
   // Adds name `index` unless a name with its text is there; the index under that text either way.
   std::uint32_t Add(std::uint32_t index) {
-    if (2 * (count_ + 1) > slots_.size()) Resize(2 * slots_.size());
+    if (4 * (count_ + 1) > 3 * slots_.size()) Resize(2 * slots_.size());
     const std::string_view name = name_at_(index);
     const std::uint32_t hash = Hash(name);
-    for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
+    for (std::size_t s = Home(hash);; s = Next(s)) {
       Slot& slot = slots_[s];
       if (slot.index == kNone) {
         slot = {hash, index};
@@ -41,7 +45,7 @@ class NameIndex {
 
   std::uint32_t Find(std::string_view name) const {
     const std::uint32_t hash = Hash(name);
-    for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
+    for (std::size_t s = Home(hash);; s = Next(s)) {
       const Slot& slot = slots_[s];
       if (slot.index == kNone) return kNone;
       if (slot.hash == hash && name_at_(slot.index) == name) return slot.index;
@@ -54,27 +58,55 @@ class NameIndex {
     std::uint32_t index;
   };
 
+  // Eight bytes at a time, each word multiplied in and mixed down, the last eight read whole even
+  // where they overlap the word before: names are short, and a batch hashes every one a few times.
   static std::uint32_t Hash(std::string_view name) {
-    const std::size_t full = std::hash<std::string_view>{}(name);
-    return static_cast<std::uint32_t>(full ^ (full >> 32));
+    std::uint64_t hash = Mixed(name.size());
+    if (name.size() < sizeof(std::uint64_t)) {
+      std::uint64_t word = 0;
+      for (std::size_t k = 0; k < name.size(); ++k) {
+        word |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
+      }
+      hash = Mixed(hash ^ word);
+    } else {
+      for (std::size_t pos = 0; pos + sizeof(std::uint64_t) < name.size(); pos += 8) {
+        hash = Mixed(hash ^ WordAt(name, pos));
+      }
+      hash = Mixed(hash ^ WordAt(name, name.size() - sizeof(std::uint64_t)));
+    }
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
   }
 
-  // At most half full, so that a probe stays short.
+  static std::uint64_t WordAt(std::string_view name, std::size_t pos) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + pos, sizeof word);
+    return word;
+  }
+
+  static std::uint64_t Mixed(std::uint64_t value) {
+    value *= 0x9E3779B97F4A7C15;
+    return value ^ (value >> 29);
+  }
+
+  // The hash scaled to the table, which needs no power of two; then the slots after it, round.
+  std::size_t Home(std::uint32_t hash) const {
+    return static_cast<std::size_t>((std::uint64_t{hash} * slots_.size()) >> 32);
+  }
+  std::size_t Next(std::size_t s) const { return s + 1 == slots_.size() ? 0 : s + 1; }
+
+  // Room for `expected` names within three quarters of the table.
   static std::size_t Capacity(std::size_t expected) {
-    std::size_t capacity = 16;
-    while (capacity < 2 * expected) capacity *= 2;
-    return capacity;
+    return std::max<std::size_t>(16, expected + expected / 3 + 1);
   }
 
   void Resize(std::size_t capacity) {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(capacity, Slot{0, kNone});
-    mask_ = capacity - 1;
     count_ = 0;
     for (const Slot& slot : old) {
       if (slot.index == kNone) continue;
-      std::size_t s = slot.hash & mask_;
-      while (slots_[s].index != kNone) s = (s + 1) & mask_;
+      std::size_t s = Home(slot.hash);
+      while (slots_[s].index != kNone) s = Next(s);
       slots_[s] = slot;
       ++count_;
     }
@@ -82,7 +114,6 @@ class NameIndex {
 
   NameAt name_at_;
   std::vector<Slot> slots_;
-  std::size_t mask_ = 0;
   std::size_t count_ = 0;
 };
 

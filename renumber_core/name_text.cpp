@@ -11,7 +11,8 @@ namespace renumber {
 namespace {
 
 constexpr std::string_view kQuoteOpen = "$'";
-constexpr std::array<std::string_view, 2> kLineSeparators = {" ==> ", " : échec ("};
+constexpr std::string_view kArrow = " ==> ";
+constexpr std::array<std::string_view, 2> kLineSeparators = {kArrow, " : échec ("};
 
 bool IsC0OrDel(char32_t cp) { return cp < 0x20 || cp == 0x7F; }
 bool IsC1(char32_t cp) { return cp >= 0x80 && cp <= 0x9F; }
@@ -23,13 +24,23 @@ bool IsBidiControl(char32_t cp) {
          (cp >= 0x2066 && cp <= 0x2069);
 }
 
+bool IsPrintableAscii(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+bool HoldsLineSeparator(std::string_view name) {
+  return std::any_of(
+      kLineSeparators.begin(), kLineSeparators.end(),
+      [&](std::string_view separator) { return name.find(separator) != std::string_view::npos; });
+}
+
+// Printable ASCII holds no character of the rule, and of the separators only the arrow, as the
+// other has a letter beyond ASCII: most names are told so a byte at a time, without decoding a
+// character.
 bool NeedsQuoting(std::string_view name) {
   if (name.starts_with(kQuoteOpen)) return true;
-  if (std::any_of(kLineSeparators.begin(), kLineSeparators.end(), [&](std::string_view separator) {
-        return name.find(separator) != std::string_view::npos;
-      })) {
-    return true;
-  }
+  if (IsPrintableAscii(name)) return name.find(kArrow) != std::string_view::npos;
+  if (HoldsLineSeparator(name)) return true;
   for (std::size_t pos = 0; pos < name.size();) {
     if (MustNotShowRaw(NextCodePoint(name, pos))) return true;
   }
