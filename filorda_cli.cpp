@@ -196,7 +196,8 @@ class LogPrinter final : public renumber::WorkLogWriter {
     } else {
       text_.clear();
       renumber::AppendLineText(text_, line, renumber::AppendTerminalName);
-      Put(text_, '\n');
+      text_.push_back('\n');
+      Write(text_);
     }
   }
 
@@ -235,15 +236,19 @@ class LogPrinter final : public renumber::WorkLogWriter {
   }
 
   void Put(std::string_view text, char end) {
+    Write(text);
+    std::fputc(end, stdout);
+  }
+
+  void Write(std::string_view text) {
     printed_any_ = true;
     // An empty field (no reason, say) may have no bytes at all to point at.
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc(end, stdout);
   }
 
   const bool null_records_;
   bool printed_any_ = false;
-  std::string text_;  // the line being written, kept for the next one
+  std::string text_;  // the line being written, its line end included, kept for the next one
 };
 
 void SayNothingListed() { std::cerr << renumber::kNothingToRenumber << "\n"; }
@@ -318,10 +323,17 @@ class RunDirectory {
     return platform::fs::FinishLeftBatch(directory_, *left_, log, &stop_requested);
   }
 
-  // The files listed under the run's mask now, after the batch left here was finished.
-  std::vector<std::string> Files(const renumber::Mask& mask) {
-    if (!preview_) return directory_.List(mask).files;
-    return left_ ? preview_->FilesAfter(mask) : listing_->files;
+  // The files listed under the run's mask now, after the batch left here was finished; a dry run
+  // with no batch left has them in the listing it answers from.
+  const std::vector<std::string>& Files(const renumber::Mask& mask) {
+    if (!preview_) {
+      files_ = directory_.List(mask).files;
+    } else if (left_) {
+      files_ = preview_->FilesAfter(mask);
+    } else {
+      return listing_->files;
+    }
+    return files_;
   }
 
  private:
@@ -329,6 +341,7 @@ class RunDirectory {
   std::optional<platform::fs::LeftBatch> left_;
   std::optional<platform::fs::Listing> listing_;
   std::optional<platform::fs::RenamePreview> preview_;
+  std::vector<std::string> files_;
 };
 
 // What the user must know of a journal that stays once the run is over, and the exit status it
@@ -358,20 +371,22 @@ int Renumber(const Options& options) {
   LogPrinter log(options.null_records);
   Outcome outcome;
   if (run.left()) outcome.Add(run.FinishLeft(log));
-  std::vector<std::string> names;
+  bool listed_any = false;
   const bool asked_begun = !outcome.JournalStays();
   if (asked_begun) {
-    names = run.Files(mask);
-    Refuse(platform::fs::RefuseTargets(names, options.settings, run.directory().MaxNameLength()));
+    const std::vector<std::string>& names = run.Files(mask);
+    // The settings were refused or not above; the new names are made once, checked, then given.
+    std::vector<std::string> targets = renumber::TargetNames(names, options.settings);
+    Refuse(platform::fs::RefuseLongTargets(targets, run.directory().MaxNameLength()));
     log.Separate();
-    if (!names.empty())
-      outcome.Add(renumber::RenumberFiles(names, options.settings, run.Tools(log)));
+    listed_any = !names.empty();
+    if (listed_any) outcome.Add(renumber::RenameFiles(names, std::move(targets), run.Tools(log)));
   }
   const bool written = log.Flush();
   if (outcome.interrupted) return kInterrupted;
   if (!written) return kLogNotWritten;
   if (const auto status = SayJournalStays(outcome, run.directory(), asked_begun)) return *status;
-  if (names.empty() && !outcome.plan_kept) {
+  if (!listed_any && !outcome.plan_kept) {
     SayNothingListed();
     return outcome.failed ? kSomeFailed : kNothingListed;
   }
@@ -556,6 +571,7 @@ int main(int argc, char** argv) {
     if (arg == "--version") return std::cout << "filorda-cli " FILORDA_VERSION "\n", kAllDone;
   }
   platform::cli::StopOnInterrupt(stop_requested);
+  platform::cli::KeepFreedMemory();
   try {
     const Options options = ParseOptions(args);
     platform::cli::PrepareStandardOutput(options.null_records);

@@ -3,6 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <csignal>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/cli/console.h"
 
@@ -27,6 +30,16 @@ void StopOnInterrupt(std::atomic<bool>& stop) {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+}
+
+// glibc takes each block above its threshold from the system on its own and returns it when freed,
+// and trims the top of the heap at once: both are raised here, to the largest the threshold takes.
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+  constexpr int kLargestThreshold = 32 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargestThreshold);
+  mallopt(M_TRIM_THRESHOLD, 8 * kLargestThreshold);
+#endif
 }
 
 // Bytes are written as they are here.

@@ -53,6 +53,9 @@ void StopOnInterrupt(std::atomic<bool>& stop) {
   SetConsoleCtrlHandler(RequestStop, TRUE);
 }
 
+// The heap is the system's own here, and is left as it is.
+void KeepFreedMemory() {}
+
 void PrepareStandardOutput(bool bytes) {
   SetConsoleOutputCP(CP_UTF8);
   if (bytes) _setmode(_fileno(stdout), _O_BINARY);

@@ -28,7 +28,11 @@ std::optional<BatchRefusal> RefuseTargets(const std::vector<std::string>& names,
                                           const renumber::RenumberSettings& settings,
                                           std::size_t max_name_length, PathStyle style) {
   if (auto refusal = RefuseSettings(settings, style)) return refusal;
-  const std::vector<std::string> targets = renumber::TargetNames(names, settings);
+  return RefuseLongTargets(renumber::TargetNames(names, settings), max_name_length);
+}
+
+std::optional<BatchRefusal> RefuseLongTargets(const std::vector<std::string>& targets,
+                                              std::size_t max_name_length) {
   const auto longest = std::max_element(
       targets.begin(), targets.end(),
       [](const std::string& a, const std::string& b) { return a.size() < b.size(); });

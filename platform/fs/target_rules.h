@@ -44,4 +44,9 @@ std::optional<BatchRefusal> RefuseTargets(const std::vector<std::string>& names,
                                           std::size_t max_name_length,
                                           PathStyle style = kNativePathStyle);
 
+// The first of the longest new names, when it is longer than `max_name_length`: RefuseTargets for
+// a caller that has the new names already and has checked the settings.
+std::optional<BatchRefusal> RefuseLongTargets(const std::vector<std::string>& targets,
+                                              std::size_t max_name_length);
+
 }  // namespace platform::fs
