@@ -58,9 +58,9 @@ class Batch {
   BatchCounts Run() {
     if (HasMoves()) {
       ChooseRingTemps();
-      const auto plan = [this] {
-        return journal::PlanText(ignores_letter_case_, names_, targets_, ring_temps_);
-      };
+      const auto plan = PlanToKeep::InPieces([this](const PlanToKeep::Piece& piece) {
+        return journal::WritePlan(piece, ignores_letter_case_, names_, targets_, ring_temps_);
+      });
       if (auto error = tools_.journal.Keep(plan)) {
         FailEveryMove(*error);
         return Finish();
@@ -618,7 +618,7 @@ std::optional<std::string> NameFault(const journal::Plan& plan, const EntryRenam
 // Answers nothing: the batch built to check a plan takes no step.
 class NoJournal final : public BatchJournal {
  public:
-  std::optional<std::string> Keep(const std::function<std::string()>&) override { return {}; }
+  std::optional<std::string> Keep(const PlanToKeep&) override { return {}; }
   std::optional<std::string> Add(std::string_view) override { return {}; }
   std::optional<std::string> Discard() override { return {}; }
 };

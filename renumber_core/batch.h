@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "renumber_core/journal.h"
@@ -42,6 +44,41 @@ class EntryRenamer {
   virtual std::string CaseFolded(std::string_view name) const = 0;
 };
 
+// The text of a batch's plan, as a journal asks for it: whole, or handed over in pieces as it is
+// written, so that a journal writing to a file never holds a large plan whole. A function that
+// gives the text whole is a plan too.
+class PlanToKeep {
+ public:
+  // Takes the next piece of the text; false when it could not.
+  using Piece = std::function<bool(std::string_view)>;
+  // Hands every piece to the one that takes them, in order; false as soon as one is not taken.
+  using Writer = std::function<bool(const Piece&)>;
+
+  template <class Whole>
+  requires std::is_invocable_r_v<std::string, const Whole&> PlanToKeep(
+      Whole whole)  // a function giving the text converts, as a plan is one
+      : writer_([whole = std::move(whole)](const Piece& piece) { return piece(whole()); }) {}
+
+  static PlanToKeep InPieces(Writer writer) { return PlanToKeep(std::move(writer)); }
+
+  // The text whole.
+  std::string operator()() const {
+    std::string text;
+    WriteTo([&](std::string_view piece) {
+      text.append(piece);
+      return true;
+    });
+    return text;
+  }
+  // Hands the text to `piece`, in order; false as soon as a piece is not taken.
+  bool WriteTo(const Piece& piece) const { return writer_(piece); }
+
+ private:
+  explicit PlanToKeep(Writer writer) : writer_(std::move(writer)) {}
+
+  Writer writer_;
+};
+
 // Where a batch keeps its plan from before its first rename to after its last, so that a batch cut
 // short can be finished by the next run. Each call returns once what it wrote is durable, or the
 // reason it could not be written, as the work log names it: the batch takes no step that a record
@@ -50,8 +87,7 @@ class EntryRenamer {
 class BatchJournal {
  public:
   virtual ~BatchJournal() = default;
-  [[nodiscard]] virtual std::optional<std::string> Keep(
-      const std::function<std::string()>& plan) = 0;
+  [[nodiscard]] virtual std::optional<std::string> Keep(const PlanToKeep& plan) = 0;
   [[nodiscard]] virtual std::optional<std::string> Add(std::string_view record) = 0;
   // The batch is over: its renames are made durable and the plan goes. Should the plan stay, the
   // reason, and the journal is marked finished where it can be, so that no run replays it.

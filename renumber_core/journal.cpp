@@ -5,6 +5,7 @@
 #include "renumber_core/journal.h"
 
 #include <charconv>
+#include <functional>
 
 namespace renumber::journal {
 namespace {
@@ -125,22 +126,44 @@ bool ReadRecord(Reader& reader, char tag, Plan& plan, bool& complete) {
 
 }  // namespace
 
+bool WritePlan(const std::function<bool(std::string_view)>& write, bool ignores_letter_case,
+               const std::vector<std::string>& names, const std::vector<std::string>& targets,
+               const std::map<std::size_t, std::string>& ring_temps) {
+  constexpr std::size_t kPieceSize = 64 * 1024;
+  std::string piece(kHeader);
+  piece.reserve(kPieceSize + 1024);
+  const auto full_piece_written = [&] {
+    if (piece.size() < kPieceSize) return true;
+    const bool written = write(piece);
+    piece.clear();
+    return written;
+  };
+  piece += Record(kCaseTag, {ignores_letter_case ? "1" : "0"});
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    piece.push_back(kFileTag);
+    AppendField(piece, names[i]);
+    AppendField(piece, targets[i]);
+    piece.push_back('\n');
+    if (!full_piece_written()) return false;
+  }
+  for (const auto& [ring, temp] : ring_temps) {
+    piece += RingTempRecord(ring, temp);
+    if (!full_piece_written()) return false;
+  }
+  piece += Record(kEndTag, {});
+  return write(piece);
+}
+
 std::string PlanText(bool ignores_letter_case, const std::vector<std::string>& names,
                      const std::vector<std::string>& targets,
                      const std::map<std::size_t, std::string>& ring_temps) {
-  std::string text(kHeader);
-  std::size_t size = text.size() + 8;
-  for (std::size_t i = 0; i < names.size(); ++i) size += names[i].size() + targets[i].size() + 4;
-  text.reserve(size);
-  text += Record(kCaseTag, {ignores_letter_case ? "1" : "0"});
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    text.push_back(kFileTag);
-    AppendField(text, names[i]);
-    AppendField(text, targets[i]);
-    text.push_back('\n');
-  }
-  for (const auto& [ring, temp] : ring_temps) text += RingTempRecord(ring, temp);
-  text += Record(kEndTag, {});
+  std::string text;
+  WritePlan(
+      [&](std::string_view piece) {
+        text.append(piece);
+        return true;
+      },
+      ignores_letter_case, names, targets, ring_temps);
   return text;
 }
 

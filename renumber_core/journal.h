@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,7 +40,13 @@ struct Plan {
   bool finished = false;  // every step was taken; only the journal's removal failed
 };
 
-// The journal written before the first rename. `names` and `targets` are read, not kept.
+// The journal written before the first rename, handed to `write` in pieces of some 64 KiB, in
+// order, so that a large plan is never held whole; false as soon as `write` returns false.
+// `names` and `targets` are read, not kept.
+bool WritePlan(const std::function<bool(std::string_view)>& write, bool ignores_letter_case,
+               const std::vector<std::string>& names, const std::vector<std::string>& targets,
+               const std::map<std::size_t, std::string>& ring_temps);
+// The same text, whole.
 std::string PlanText(bool ignores_letter_case, const std::vector<std::string>& names,
                      const std::vector<std::string>& targets,
                      const std::map<std::size_t, std::string>& ring_temps);

@@ -27,7 +27,7 @@ std::optional<std::string> Directory::ReadJournal() {
   return journal_.Read([this] { return EntryCount(); });
 }
 
-std::optional<std::string> Directory::Keep(const std::function<std::string()>& plan) {
+std::optional<std::string> Directory::Keep(const renumber::PlanToKeep& plan) {
   return journal_.Keep(plan);
 }
 

@@ -77,7 +77,7 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
   std::optional<std::string> LeftoverOf(const renumber::journal::Plan& plan) const;
   void DropLeftover(const std::string& leftover);
   // The journal of a batch takes the batch's lock first, and refuses when another batch holds it.
-  std::optional<std::string> Keep(const std::function<std::string()>& plan) override;
+  std::optional<std::string> Keep(const renumber::PlanToKeep& plan) override;
   std::optional<std::string> Add(std::string_view record) override;
   std::optional<std::string> Discard() override;
 

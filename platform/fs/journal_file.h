@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace renumber {
+class PlanToKeep;
+}  // namespace renumber
+
 namespace platform::fs {
 
 // The hidden file in which a batch keeps its plan while it runs.
@@ -50,7 +54,7 @@ class JournalFile {
   bool Active() const { return active_; }
 
   // As BatchJournal's: each returns once the record is durable, or the reason it is not.
-  [[nodiscard]] std::optional<std::string> Keep(const std::function<std::string()>& plan);
+  [[nodiscard]] std::optional<std::string> Keep(const renumber::PlanToKeep& plan);
   [[nodiscard]] std::optional<std::string> Add(std::string_view record);
   [[nodiscard]] std::optional<std::string> Discard();
   // Add, with the system's error code (0 once durable) for a directory that must fail a step

@@ -15,6 +15,7 @@
 #include "platform/fs/fs_error.h"
 #include "platform/fs/journal_file.h"
 #include "platform/fs/path_rules.h"
+#include "renumber_core/batch.h"
 #include "renumber_core/journal.h"
 
 namespace platform::fs {
@@ -173,7 +174,7 @@ std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>&
 }
 
 // Written, synced, and its entry in the directory synced, before the batch's first rename.
-std::optional<std::string> JournalFile::Keep(const std::function<std::string()>& plan) {
+std::optional<std::string> JournalFile::Keep(const renumber::PlanToKeep& plan) {
   if (TakeLock(LockKind::Batch) == Lock::Busy) {
     return ErrorText({ErrorKind::BatchRunning, 0});
   }
@@ -182,7 +183,8 @@ std::optional<std::string> JournalFile::Keep(const std::function<std::string()>&
   if (fd < 0) return ReasonOf(errno);
   int error = 0;
   struct stat st {};
-  if (!WriteAll(fd, plan()) || fsync(fd) != 0 || fstat(fd, &st) != 0) error = errno;
+  const bool written = plan.WriteTo([fd](std::string_view piece) { return WriteAll(fd, piece); });
+  if (!written || fsync(fd) != 0 || fstat(fd, &st) != 0) error = errno;
   if (error == 0) error = SyncDirectory(Fd(directory_));
   if (error != 0) {
     close(fd);

@@ -17,6 +17,7 @@
 #include "platform/fs/journal_file.h"
 #include "platform/fs/path_rules.h"
 #include "platform/fs/windows_path.h"
+#include "renumber_core/batch.h"
 #include "renumber_core/journal.h"
 
 namespace platform::fs {
@@ -220,7 +221,7 @@ std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>&
 
 // Hidden by its attribute, as a leading dot hides nothing on Windows; shared for reading only
 // until it goes.
-std::optional<std::string> JournalFile::Keep(const std::function<std::string()>& plan) {
+std::optional<std::string> JournalFile::Keep(const renumber::PlanToKeep& plan) {
   const std::wstring path = SystemPath(path_);
   const HANDLE file =
       CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
@@ -233,7 +234,9 @@ std::optional<std::string> JournalFile::Keep(const std::function<std::string()>&
     }
     return ReasonOf(error);
   }
-  if (!WriteAll(file, plan()) || !FlushFileBuffers(file)) {
+  const bool written =
+      plan.WriteTo([file](std::string_view piece) { return WriteAll(file, piece); });
+  if (!written || !FlushFileBuffers(file)) {
     const DWORD error = GetLastError();
     FILE_DISPOSITION_INFO gone{TRUE};
     SetFileInformationByHandle(file, FileDispositionInfo, &gone, sizeof gone);

@@ -82,7 +82,7 @@ class FakeDirectory final : public EntryRenamer {
 // A journal in memory: what a batch kept, as the next run would read it.
 class FakeJournal final : public BatchJournal {
  public:
-  std::optional<std::string> Keep(const std::function<std::string()>& plan) override {
+  std::optional<std::string> Keep(const PlanToKeep& plan) override {
     if (refuse_) return *refuse_;
     text_ = plan();
     kept_ = true;
@@ -451,7 +451,7 @@ class CrashingJournal final : public BatchJournal {
  public:
   CrashingJournal(FakeJournal& journal, CrashCounter& counter)
       : journal_(journal), counter_(counter) {}
-  std::optional<std::string> Keep(const std::function<std::string()>& plan) override {
+  std::optional<std::string> Keep(const PlanToKeep& plan) override {
     counter_.Next();
     return journal_.Keep(plan);
   }
@@ -568,7 +568,7 @@ class FailingStep {
 class FailingJournal final : public BatchJournal {
  public:
   FailingJournal(FakeJournal& journal, FailingStep& step) : journal_(journal), step_(step) {}
-  std::optional<std::string> Keep(const std::function<std::string()>& plan) override {
+  std::optional<std::string> Keep(const PlanToKeep& plan) override {
     if (step_.Next()) return "Disque plein";
     return journal_.Keep(plan);
   }

@@ -66,7 +66,7 @@ class MemoryDirectory final : public EntryRenamer {
 
 class NoJournal final : public BatchJournal {
  public:
-  std::optional<std::string> Keep(const std::function<std::string()>&) override { return {}; }
+  std::optional<std::string> Keep(const PlanToKeep&) override { return {}; }
   std::optional<std::string> Add(std::string_view) override { return {}; }
   std::optional<std::string> Discard() override { return {}; }
 };
