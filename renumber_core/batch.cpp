@@ -117,7 +117,7 @@ class Batch {
     const Index n = Size();
     role_.assign(n, Role::Move);
     state_.assign(n, State::Pending);
-    holder_.assign(n, kNone);
+    target_held_.assign(n, false);
     waiter_.assign(n, kNone);
     next_repeat_.assign(n, kNone);
     if (ignores_letter_case_) folded_.reserve(n);
@@ -138,7 +138,7 @@ class Batch {
       if (role_[i] != Role::Move) continue;
       const Index holder = MoverNamed(targets_[i]);
       if (holder == kNone) continue;
-      holder_[i] = holder;
+      target_held_[i] = true;
       waiter_[holder] = i;
     }
     FindChainsAndRings();
@@ -167,8 +167,9 @@ class Batch {
   // A file whose target is its own name spelt in another letter case is a ring of one.
   void FindChainsAndRings() {
     std::vector<bool> placed(Size(), false);
+    chain_tails_.reserve(Size());
     for (Index i = 0; i < Size(); ++i) {
-      if (role_[i] != Role::Move || holder_[i] != kNone) continue;
+      if (role_[i] != Role::Move || target_held_[i]) continue;
       chain_tails_.push_back(i);
       for (Index j = i; j != kNone; j = waiter_[j]) placed[j] = true;
     }
@@ -530,7 +531,7 @@ class Batch {
 
   std::vector<Role> role_;
   std::vector<State> state_;
-  std::vector<Index> holder_;        // the moving file that holds my target
+  std::vector<bool> target_held_;    // another moving file holds my target
   std::vector<Index> waiter_;        // the moving file that wants my name
   std::vector<Index> next_repeat_;   // the next listing of the same name
   std::vector<std::string> folded_;  // each name's shared spelling, where letter case is ignored
