@@ -90,11 +90,11 @@ windows_checks() {
 }
 
 # A run's log kept in a file, plain (in CR LF lines, as Windows writes text) or in records, then
-# undone from that file: every file is back under its name.
+# undone from that file, named by its wide name: every file is back under its name.
 undo_checks() {
   local format
-  for format in plain --null; do
-    local options=() log=$work/undo-$format.log
+  for format in plain null; do
+    local options=() log=$work/undo-été-$format.log
     [ "$format" = plain ] || options=(--null)
     rm -rf "$work/undo"
     make_dir "$work/undo" IMG_0003.JPG IMG_0001.JPG "été.txt" "фото 10.jpg" "фото 2.jpg"
@@ -106,7 +106,7 @@ undo_checks() {
     if [ "$format" = plain ] && ! grep -q $'\r$' "$log"; then
       fail "undo, plain: the log is not in CR LF lines: $(od -c "$log" | head -3)"
     fi
-    run_exe "$work/undo" "${options[@]}" --undo "../undo-$format.log" .
+    run_exe "$work/undo" "${options[@]}" --undo "../undo-été-$format.log" .
     [ "$status" -eq 0 ] || fail "undo, $format: exit status $status: $(cat "$work/err")"
     [ "$(listing "$work/undo")" = "$before" ] ||
       fail "undo, $format: the files are not back:"$'\n'"$(diff <(echo "$before") <(listing "$work/undo"))"
