@@ -13,7 +13,7 @@
 #     status and the same files under the same names afterwards.
 set -uo pipefail
 mode=$1 wine_run=$2 exe=$3
-holder= linux_cli=
+holder='' linux_cli=''
 case $mode in
   windows) holder=$4 ;;
   same-as-linux) linux_cli=$4 ;;
