@@ -101,7 +101,7 @@ struct OptionSpec {
   std::string_view name;
   std::string_view value;  // what --help calls its value; empty for an option that takes none
   Form form;
-  std::string_view help;  // "\n" starts another line of it
+  std::string_view help;                                    // "\n" starts another line of it
   void (*apply)(std::string_view value, Options& options);  // null for --help and --version
 };
 
@@ -458,7 +458,7 @@ int Renumber(const Options& options) {
 
 // The text of the log to undo: a file, or standard input for "-".
 std::string ReadLogText(const std::string& path) {
-  std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  std::FILE* in = path == "-" ? stdin : platform::cli::OpenToRead(path);
   if (in == nullptr) {
     throw RefusedRun{renumber::TerminalName(path) + ": " + std::strerror(errno)};
   }
