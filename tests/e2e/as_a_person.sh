@@ -359,10 +359,12 @@ about_scenario() {
 }
 
 # Waits for the error box, saves its screenshot under this name, and answers it with Enter. With a
-# text, a screen reader must read it in the box first.
+# text, a screen reader must read it in the box first. A box of the program's start shows while the
+# About window, which stays on top, covers it for its first second: the screenshot waits for that.
 answer_error_box() {
   local box
   box=$(wait_window "Erreur") || exit 1
+  wait_gone "About"
   screenshot "$box" "$1"
   [ $# -lt 2 ] || screen_reader reads "Erreur" "$2"
   xdotool windowfocus --sync "$box"
@@ -659,15 +661,11 @@ locked_start_scenario() {
     DBUS_SESSION_BUS_ADDRESS="$user_bus")
   reader=("${as_user[@]}" /usr/bin/python3 "$work/screen_reader.py")
   start_program_in "$work/shared/locked" "${as_user[@]}" "${accessible[@]}" "$work/filorda"
-  local box
-  box=$(wait_window "Erreur") || exit 1
-  screenshot "$box" locked-start-box
+  wait_window "Erreur" >/dev/null || exit 1
   screen_reader reads "Erreur" "$work/shared/locked : Accès au fichier refusé"
   # The box names no other directory: none is shown instead.
   screen_reader no_longer "Erreur" "Répertoire affiché"
-  xdotool windowfocus --sync "$box"
-  xdotool key --clearmodifiers Return
-  wait_gone "Erreur"
+  answer_error_box locked-start-box
   local main
   main=$(wait_main_window) || exit 1
   screenshot "$main" locked-start-main-window
