@@ -70,6 +70,10 @@ class JournalFile {
   std::intptr_t file_ = -1;  // the journal being written
   bool active_ = false;
   bool locked_ = false;
+#ifdef _WIN32
+  // Windows locks no directory: the lock is a named object of the system's, held open.
+  std::intptr_t claim_ = 0;
+#endif
   // The journal's identity when this run wrote or read it (device and file number).
   std::uint64_t device_ = 0;
   std::uint64_t number_ = 0;
