@@ -15,6 +15,7 @@
 #include <iterator>
 #include <thread>
 
+#include "filorda/version.h"
 #include "tests/support/exfat_card.h"
 #include "tests/support/read_only_mount.h"
 #include "tests/support/temp_dir.h"
@@ -172,7 +173,7 @@ TEST(FilordaCli, ExitStatusTellsWhatHappened) {
     EXPECT_EQ(dir.Snapshot(), before) << row.label;
   }
   EXPECT_NE(RunCli(dir.path(), {"--help"}).out.find("Usage: filorda-cli"), std::string::npos);
-  EXPECT_EQ(RunCli(dir.path(), {"--version"}).out, "filorda-cli 1.1\n");
+  EXPECT_EQ(RunCli(dir.path(), {"--version"}).out, "filorda-cli " FILORDA_VERSION "\n");
 }
 
 // The extension is text that ends a name, never a pattern or a list of them.

@@ -37,6 +37,8 @@ scenario=$1
 filorda=$(realpath "$2")
 screenshots=$3
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# The main window's caption carries the program's version, which CTest gives.
+main_caption="Filorda v${FILORDA_VERSION:?CTest gives the version of the program}"
 
 needed=(Xvfb dbus-daemon xdotool import convert compare xdpyinfo xprop xwininfo)
 case "$scenario" in
@@ -296,7 +298,7 @@ expect_no_caption_button_functions() {
 # keyboard focus.
 wait_main_window() {
   local main
-  main=$(wait_window "Filorda v1.1") || exit 1
+  main=$(wait_window "$main_caption") || exit 1
   wait_gone "About"
   xdotool windowfocus --sync "$main"
   echo "$main"
@@ -333,7 +335,7 @@ rename_scenario() {
 first_shown() {
   local tries shown
   for tries in $(seq 1000); do
-    shown=$(xdotool search --onlyvisible --name '^(About|Filorda v1.1)$' getwindowname %@ 2>/dev/null)
+    shown=$(xdotool search --onlyvisible --name "^(About|$main_caption)\$" getwindowname %@ 2>/dev/null)
     [ -n "$shown" ] && { echo "$shown" | sort -u | paste -sd+; return 0; }
     sleep 0.01
   done
@@ -382,7 +384,7 @@ empty_scenario() {
   xdotool key --clearmodifiers alt+r
   answer_error_box empty-directory-box
   xdotool search --onlyvisible --name "^Travail\$" >/dev/null && fail "the work window opened"
-  xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null || fail "the main window went"
+  xdotool search --onlyvisible --name "^$main_caption\$" >/dev/null || fail "the main window went"
   click_exit_button "$main"
 }
 
@@ -413,7 +415,7 @@ slow_scenario() {
     screenshot "$travail" "slow-batch-$shot"
     count=$(renamed_count "$work/Photos")
     [ "$count" -lt 160 ] || break
-    xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null &&
+    xdotool search --onlyvisible --name "^$main_caption\$" >/dev/null &&
       fail "the main window showed during the batch"
     if [ -n "$previous" ] &&
       [ "$(compare -metric AE "$screenshots/$previous.png" "$screenshots/slow-batch-$shot.png" null: 2>&1)" != 0 ]; then
@@ -449,8 +451,8 @@ close_scenario() {
   start_program
   local main travail
   main=$(wait_main_window) || exit 1
-  expect_no_caption_button_functions "$main" "Filorda v1.1"
-  wmctrl -c "Filorda v1.1"
+  expect_no_caption_button_functions "$main" "$main_caption"
+  wmctrl -c "$main_caption"
   expect_exit_code_zero "closing the main window"
   expect_files a.txt b.gif c.jpg
 
@@ -536,7 +538,7 @@ start_places_scenario() {
   answer_error_box deleted-start-box "$work/Photos/gone : Fichier introuvable
 Répertoire affiché : $work/Photos"
   main=$(wait_main_window) || exit 1
-  screen_reader names "Filorda v1.1" "$work/Photos"
+  screen_reader names "$main_caption" "$work/Photos"
   xdotool key --clearmodifiers alt+r
   wait_window "Travail" >/dev/null || exit 1
   expect_files DATA1.txt DATA2.gif DATA3.jpg
@@ -595,12 +597,12 @@ interrupted_scenario() {
       fail "DATA$file.jpg does not hold photo-$(printf '%02d' "$file").jpg; the directory holds: $(ls -a "$work/Photos")"
   done
   wait_gone_file "$work/Photos/.filorda-journal"
-  xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null &&
+  xdotool search --onlyvisible --name "^$main_caption\$" >/dev/null &&
     fail "the main window showed the directory before the batch left was finished"
   screenshot "$travail" interrupted-batch-finished-log
   xdotool windowfocus --sync "$travail"
   xdotool key --clearmodifiers alt+r
-  main=$(wait_window "Filorda v1.1") || exit 1
+  main=$(wait_window "$main_caption") || exit 1
   wait_gone "Travail"
   sleep 0.3
   screenshot "$main" interrupted-batch-finished
@@ -669,8 +671,8 @@ locked_start_scenario() {
   local main
   main=$(wait_main_window) || exit 1
   screenshot "$main" locked-start-main-window
-  screen_reader names "Filorda v1.1" "$work/shared/locked"
-  screen_reader no_longer "Filorda v1.1" "report.odt"
+  screen_reader names "$main_caption" "$work/shared/locked"
+  screen_reader no_longer "$main_caption" "report.odt"
   xdotool key --clearmodifiers alt+r
   answer_error_box locked-start-nothing-to-rename "Désolé, il n'y a pas de fichiers"
   xdotool search --onlyvisible --name "^Travail\$" >/dev/null && fail "the work window opened"
@@ -696,7 +698,7 @@ slow_listing_scenario() {
   local main
   main=$(wait_main_window) || exit 1
   screenshot "$main" slow-listing-being-read
-  screen_reader reads "Filorda v1.1" "Lecture du répertoire…"
+  screen_reader reads "$main_caption" "Lecture du répertoire…"
   xdotool key --clearmodifiers alt+r
   local box
   box=$(wait_window "Information") || fail "the rename button did not refuse the half-read list"
@@ -722,8 +724,8 @@ slow_listing_scenario() {
   done
   local travail
   travail=$(wait_window "Travail") || exit 1
-  screen_reader no_longer "Filorda v1.1" "Lecture du répertoire…"
-  screen_reader reads "Filorda v1.1" "photo-00001.jpg"
+  screen_reader no_longer "$main_caption" "Lecture du répertoire…"
+  screen_reader reads "$main_caption" "photo-00001.jpg"
   for tries in $(seq 600); do
     [ -z "$(find "$work/Photos" -name 'photo-*' | head -n 1)" ] && break
     sleep 0.1
@@ -748,12 +750,12 @@ follows_disk_scenario() {
   start_program_in "$work/Photos" "${accessible[@]}" "$filorda"
   local main
   main=$(wait_main_window) || exit 1
-  screen_reader reads "Filorda v1.1" "b.gif"
+  screen_reader reads "$main_caption" "b.gif"
   screenshot "$main" follows-disk-before
   printf 'four' >"$work/Photos/d.png"
   rm "$work/Photos/b.gif"
-  screen_reader reads "Filorda v1.1" "d.png"
-  screen_reader no_longer "Filorda v1.1" "b.gif"
+  screen_reader reads "$main_caption" "d.png"
+  screen_reader no_longer "$main_caption" "b.gif"
   screenshot_changed "$main" follows-disk-after follows-disk-before
   xdotool windowfocus --sync "$main"
   xdotool key --clearmodifiers alt+r
@@ -792,9 +794,9 @@ screen_reader_scenario() {
   xdotool key --clearmodifiers Down
   screen_reader focus "Répertoires: Albums"
   xdotool key --clearmodifiers Return
-  screen_reader names "Filorda v1.1" "$work/Photos/Albums"
-  screen_reader reads "Filorda v1.1" "e.png"
-  screen_reader no_longer "Filorda v1.1" "c.jpg"
+  screen_reader names "$main_caption" "$work/Photos/Albums"
+  screen_reader reads "$main_caption" "e.png"
+  screen_reader no_longer "$main_caption" "c.jpg"
   screen_reader focus "Répertoires: Albums"
   screenshot "$main" screen-reader-entered-by-keyboard
   screen_reader press "<<<< Renommer >>>>"

@@ -25,7 +25,10 @@ import time
 
 import pyatspi
 
-APPLICATION = "Filorda V1.1"
+# The application's title and the main window's caption carry the version, which CTest gives.
+VERSION = os.environ["FILORDA_VERSION"]
+APPLICATION = f"Filorda V{VERSION}"
+MAIN_CAPTION = f"Filorda v{VERSION}"
 PATIENCE_S = 10
 # A screen reader reads a long list a row at a time: the first rows tell what a test needs.
 ROWS_READ = 50
@@ -124,15 +127,15 @@ def check(application, directory):
             failures.append(message)
 
     windows = {w.name: w for w in application if w is not None}
-    for name in ("Filorda v1.1", "About"):
+    for name in (MAIN_CAPTION, "About"):
         expect(name in windows, f"no window {name!r}: {sorted(windows)}")
         if name in windows:
             role = windows[name].getRole()
             expect(role == pyatspi.ROLE_FRAME, f"window {name!r} has the role {role}")
-    if "Filorda v1.1" not in windows:
+    if MAIN_CAPTION not in windows:
         fail("; ".join(failures))
 
-    controls = [(node.getRole(), node.name, node) for node in walk(windows["Filorda v1.1"])]
+    controls = [(node.getRole(), node.name, node) for node in walk(windows[MAIN_CAPTION])]
     for role, name in EXPECTED_MAIN:
         expect(any(r == role and n == name for r, n, _ in controls),
                f"no control of role {role} named {name!r}")
