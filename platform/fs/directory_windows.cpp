@@ -159,6 +159,10 @@ bool Directory::HasEntry(const std::string& name) {
 // case gives it (reading_order_windows.cpp).
 bool Directory::IgnoresLetterCase() { return true; }
 
+std::string Directory::CaseFolded(std::string_view name) const {
+  return platform::fs::CaseFolded(name);
+}
+
 std::size_t Directory::MaxNameLength() const {
   DWORD longest = 0;
   if (!GetVolumeInformationByHandleW(system_->directory, nullptr, 0, nullptr, &longest, nullptr,
@@ -224,6 +228,6 @@ std::optional<std::string> Directory::LeftoverOf(const renumber::journal::Plan&)
   return std::nullopt;
 }
 
-void Directory::DropLeftover(const std::string&) {}
+void Directory::DropLeftover(const renumber::journal::Plan&) {}
 
 }  // namespace platform::fs

@@ -725,6 +725,18 @@ TEST(CheckJournal, APlanThisProgramCouldNotHaveMadeIsRefusedWithTheReason) {
        nullptr},
       {"a placeholder note cleared", plan({"a"}, {"b"}) + journal::DirectoryNoteRecord("", ""),
        nullptr},
+      // A link noted between two names outside the plan would have the next run unlink a name
+      // of a file that has another.
+      {"a link the plan does not make",
+       plan({"report.txt"}, {"DATA1"}) + journal::LinkNoteRecord("KEEP", "report.txt"),
+       "un renommage qui n'est pas du plan"},
+      {"a link to a name the plan does not give",
+       plan({"report.txt"}, {"DATA1"}) + journal::LinkNoteRecord("report.txt", "KEEP"),
+       "un renommage qui n'est pas du plan"},
+      {"a link of the plan", plan({"a"}, {"b"}) + journal::LinkNoteRecord("a", "b"), nullptr},
+      {"a link to a ring's temporary name", ring + journal::LinkNoteRecord("a", "a.filorda-tmp"),
+       nullptr},
+      {"a link note cleared", plan({"a"}, {"b"}) + journal::LinkNoteRecord("", ""), nullptr},
       {"not a journal", "#!/bin/sh\n", "ce n'est pas un journal de Filorda"},
   };
   for (const auto& row : rows) {

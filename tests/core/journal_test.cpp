@@ -28,6 +28,37 @@ TEST(Journal, KeepsEveryNameByteForByteAndTheMarksAddedAfter) {
             (std::map<std::size_t, RingMark>{{0, RingMark::LastStepDue}, {1, RingMark::Undoing}}));
 }
 
+// Only the last note counts: each rename in several steps is noted before it begins.
+TEST(Journal, TheLastNoteTellsHowTheLastRenameInSeveralStepsWent) {
+  const std::string plan = PlanText(false, {"a", "b"}, {"b", "c"}, {});
+  const struct {
+    const char* label;
+    std::string records;
+    std::optional<DirectoryNote::Way> way;
+    const char* from;
+    const char* to;
+  } rows[] = {
+      {"none", "", std::nullopt, "", ""},
+      {"a placeholder", DirectoryNoteRecord("b", "c"), DirectoryNote::Way::Placeholder, "b", "c"},
+      {"a link", LinkNoteRecord("b", "c"), DirectoryNote::Way::Link, "b", "c"},
+      {"a link after a placeholder", DirectoryNoteRecord("b", "c") + LinkNoteRecord("a", "b"),
+       DirectoryNote::Way::Link, "a", "b"},
+      {"a link cleared", LinkNoteRecord("b", "c") + LinkNoteRecord("", ""),
+       DirectoryNote::Way::Link, "", ""},
+      {"a link note cut short", DirectoryNoteRecord("b", "c") + "Ha\0b"s,
+       DirectoryNote::Way::Placeholder, "b", "c"},
+  };
+  for (const auto& row : rows) {
+    const std::optional<Plan> read = ReadPlan(plan + row.records).plan;
+    ASSERT_TRUE(read.has_value()) << row.label;
+    ASSERT_EQ(read->last_directory_note.has_value(), row.way.has_value()) << row.label;
+    if (!row.way) continue;
+    EXPECT_EQ(read->last_directory_note->way, *row.way) << row.label;
+    EXPECT_EQ(read->last_directory_note->from, row.from) << row.label;
+    EXPECT_EQ(read->last_directory_note->to, row.to) << row.label;
+  }
+}
+
 TEST(Journal, AJournalCutShortOrNotOursIsToldApart) {
   const std::string whole = PlanText(false, {"a.txt", "b.txt"}, {"DATA1.txt", "DATA2.txt"}, {});
   const std::string marked = whole + RingMarkRecord(3, RingMark::LastStepDue);
