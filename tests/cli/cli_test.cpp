@@ -14,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -1078,13 +1079,61 @@ std::vector<std::string> StepsOfARename(Kind kind) {
   }
 }
 
-// A run killed at every such call, then a run, ends as one run on tmpfs; on FAT the second run
-// finishes the first although the medium cannot add to the journal it reopened.
-TEST(FilordaCliOnEveryMedium, ARunKilledAtAnyStepOfARenameIsFinishedByTheNext) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+// Kills a run of kMixed in a fresh directory that `make` gives, at every `call` in turn (with
+// `faults` besides), until the call no longer comes; after each, a run must end as one on tmpfs.
+void ExpectEveryKillFinished(const std::string& label, const std::function<std::string()>& make,
+                             const std::vector<std::string>& calls, const std::string& faults) {
   TempDir reference;
   for (const auto& name : kMixed) reference.CreateFile(name, name);
   ASSERT_EQ(RunCli(reference.path(), {"."}).status, 0);
+  for (const std::string& call : calls) {
+    for (int when = 1;; ++when) {
+      const std::string step = label + ", " + call + " #" + std::to_string(when);
+      const std::string dir = make();
+      const CliRun killed = RunCli(dir, {"."},
+                                   "strace -f -o /dev/null" + faults + " -e inject=" + call +
+                                       ":signal=SIGKILL:when=" + std::to_string(when));
+      if (killed.status != 128 + 9) {
+        EXPECT_EQ(killed.status, 0) << step << ": " << killed.err;
+        EXPECT_GT(when, 1) << step << ": the call never came";
+        break;
+      }
+      const CliRun again = RunCli(dir, {"."});
+      EXPECT_EQ(again.status, 0) << step << ": " << again.err << again.out;
+      EXPECT_EQ(SnapshotOf(dir), reference.Snapshot()) << step << "\n" << again.out;
+      ASSERT_LT(when, 60) << step;
+    }
+  }
+}
+
+// Where the system's rename cannot refuse to replace, a kill between a link and its unlink, or
+// between a placeholder and the rename over it, is finished by the next run as one run.
+TEST(FilordaCli, ARunKilledInTheMiddleOfARenameInSeveralStepsIsFinishedByTheNext) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  const struct {
+    const char* label;
+    std::string faults;
+    std::vector<std::string> calls;
+  } rows[] = {
+      {"hard links", " -e inject=renameat2:error=EINVAL", {"linkat", "unlinkat"}},
+      {"placeholders", " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
+       {"renameat", "fdatasync"}},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::unique_ptr<TempDir>> dirs;
+    const auto make = [&] {
+      dirs.push_back(std::make_unique<TempDir>());
+      for (const auto& name : kMixed) dirs.back()->CreateFile(name, name);
+      return dirs.back()->path();
+    };
+    ExpectEveryKillFinished(row.label, make, row.calls, row.faults);
+  }
+}
+
+// On every medium, a run killed at every such call, then a run, ends as one run on tmpfs; on FAT
+// the second run finishes the first although the medium cannot add to the journal it reopened.
+TEST(FilordaCliOnEveryMedium, ARunKilledAtAnyStepOfARenameIsFinishedByTheNext) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
   for (const Kind kind : kMedia) {
     Medium medium(kind);
     if (!medium.mounted()) {
@@ -1092,25 +1141,10 @@ TEST(FilordaCliOnEveryMedium, ARunKilledAtAnyStepOfARenameIsFinishedByTheNext) {
       continue;
     }
     int run_number = 0;
-    for (const std::string& call : StepsOfARename(kind)) {
-      for (int when = 1;; ++when) {
-        const std::string label =
-            std::string(Medium::Name(kind)) + ", " + call + " #" + std::to_string(when);
-        const std::string dir = MakeDirectory(medium.path(), std::to_string(run_number++), kMixed);
-        const CliRun killed = RunCli(dir, {"."},
-                                     "strace -f -o /dev/null -e inject=" + call +
-                                         ":signal=SIGKILL:when=" + std::to_string(when));
-        if (killed.status != 128 + 9) {
-          EXPECT_EQ(killed.status, 0) << label << ": " << killed.err;
-          EXPECT_GT(when, 1) << label << ": the call never came";
-          break;
-        }
-        const CliRun again = RunCli(dir, {"."});
-        EXPECT_EQ(again.status, 0) << label << ": " << again.err << again.out;
-        EXPECT_EQ(SnapshotOf(dir), reference.Snapshot()) << label << "\n" << again.out;
-        ASSERT_LT(when, 60) << label;
-      }
-    }
+    const auto make = [&] {
+      return MakeDirectory(medium.path(), std::to_string(run_number++), kMixed);
+    };
+    ExpectEveryKillFinished(Medium::Name(kind), make, StepsOfARename(kind), "");
   }
 }
 
