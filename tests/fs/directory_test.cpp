@@ -324,6 +324,28 @@ TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
   EXPECT_EQ(read_only.WriteProblem()->kind, ErrorKind::AccessDenied);
 }
 
+// fusefat refuses every write to a file it reopened: a run that finishes a batch there writes the
+// journal whole, and leaves nothing else behind.
+TEST(DirectoryJournal, OnFatTheJournalOfALeftBatchIsWrittenWholeAtEachRecord) {
+  Medium fat(Medium::Kind::Fat);
+  if (!fat.mounted()) GTEST_SKIP() << "no FAT card: " << fat.why();
+  const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
+  {
+    Directory first(fat.path());
+    ASSERT_FALSE(first.Keep([&] { return plan; }).has_value());
+    ASSERT_FALSE(first.Add("one\n").has_value());
+  }
+  Directory later(fat.path());
+  EXPECT_EQ(later.ReadJournal(), plan + "one\n");
+  EXPECT_FALSE(later.Add("two\n").has_value());
+  EXPECT_FALSE(later.Add("three\n").has_value());
+  EXPECT_EQ(later.ReadJournal(), plan + "one\ntwo\nthree\n");
+  EXPECT_EQ(SnapshotOf(fat.path()),
+            (std::map<std::string, std::string>{{".filorda-journal", plan + "one\ntwo\nthree\n"}}));
+  EXPECT_FALSE(later.Discard().has_value());
+  EXPECT_TRUE(SnapshotOf(fat.path()).empty());
+}
+
 // What the batch's first write would meet, leaving the directory as it was: where the system
 // can make a file without a name (ext4, tmpfs), and where it cannot (exFAT through FUSE, /proc).
 TEST(DirectoryWriteProblem, TellsWhatTheFirstWriteWouldMeetAndLeavesNothing) {

@@ -145,7 +145,7 @@ void Medium::MountImage(Kind kind) {
   }
   // fusefat tells of the volume on standard output.
   mounted_ = Step(std::string(recipe.mount) + " " + device + " " + mount_point_ +
-                      " >/dev/null && mountpoint -q " + mount_point_,
+                      " >/dev/null 2>&1 && mountpoint -q " + mount_point_,
                   "this machine refuses a FUSE mount (no /dev/fuse?)");
 }
 
