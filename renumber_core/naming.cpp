@@ -8,7 +8,7 @@ namespace renumber {
 
 std::string PadNumber(long long n, int zero_count) {
   std::string digits = std::to_string(n);
-  const bool pads = zero_count >= 1 && zero_count <= 3;
+  const bool pads = zero_count >= 1 && zero_count <= kMostZeros;
   if (pads && digits.size() <= static_cast<std::size_t>(zero_count)) {
     digits.insert(0, static_cast<std::size_t>(zero_count) + 1 - digits.size(), '0');
   }

@@ -129,8 +129,8 @@ void TForm1::CreateSettingControls() {
   Prefix = Place(new QLineEdit(QStringLiteral("DATA"), this), "Prefix", 52, 184, 177, 21);
   Label4 = Place(new QLabel(this), "Label4", 16, 220, 113, 13);
   nb_zero = Place(new platform::ui::SpinEdit(this), "nb_zero", 144, 216, 33, 22);
-  nb_zero->SetMinValue(0);
-  nb_zero->SetMaxValue(3);
+  nb_zero->SetMinValue(renumber::kFewestZeros);
+  nb_zero->SetMaxValue(renumber::kMostZeros);
   nb_zero->SetValue(0);
   Tous_extension = Place(new QRadioButton(this), "Tous_extension", 12, 248, 217, 13);
   Tous_extension->setChecked(true);
