@@ -101,7 +101,7 @@ struct OptionSpec {
   std::string_view name;
   std::string_view value;  // what --help calls its value; empty for an option that takes none
   Form form;
-  std::string_view help;  // "\n" starts another line of it
+  std::string_view help;                                    // "\n" starts another line of it
   void (*apply)(std::string_view value, Options& options);  // null for --help and --version
 };
 

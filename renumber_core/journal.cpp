@@ -187,8 +187,7 @@ Reading ReadPlan(std::string_view text) {
     const char tag = reader.Tag();
     const bool in_plan = tag == kCaseTag || tag == kFileTag || tag == kTempTag || tag == kEndTag;
     const bool after_plan = tag == kTempTag || tag == kLastStepTag || tag == kUndoingTag ||
-                            tag == kDirectoryNoteTag || tag == kLinkNoteTag ||
-                            tag == kFinishedTag;
+                            tag == kDirectoryNoteTag || tag == kLinkNoteTag || tag == kFinishedTag;
     if (complete ? !after_plan : !in_plan) return {std::nullopt, "enregistrement inconnu"};
     if (ReadRecord(reader, tag, plan, complete)) continue;
     if (!reader.RanOut()) return {std::nullopt, "enregistrement illisible"};

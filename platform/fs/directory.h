@@ -89,7 +89,6 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
   int RenameWithoutReplacing(const std::string& from, const std::string& to);
   std::size_t EntryCount() const;
 
-
   std::string path_;
   std::unique_ptr<System> system_;
   // After the system's handles, so that it goes first: it works in the directory they hold.

@@ -126,7 +126,8 @@ std::string WithLetterCaseSwapped(std::string_view name, Letters letters) {
   for (std::size_t pos = 0; pos < name.size();) {
     const char32_t cp = renumber::NextCodePoint(name, pos);
     const bool ascii = cp < 0x80;
-    renumber::AppendCodePoint(swapped, ascii == (letters == Letters::Ascii) ? OtherLetterCase(cp) : cp);
+    renumber::AppendCodePoint(swapped,
+                              ascii == (letters == Letters::Ascii) ? OtherLetterCase(cp) : cp);
   }
   return swapped;
 }
@@ -300,7 +301,8 @@ int ProbeNewFile(int directory_fd) {
 bool IsBeyondFatNames(std::string_view name) {
   return std::any_of(name.begin(), name.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte >= 0x7f || std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos;
+    return byte < 0x20 || byte >= 0x7f ||
+           std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos;
   });
 }
 
@@ -318,8 +320,7 @@ bool IsFuse([[maybe_unused]] int directory_fd) {
 // what a cut leaves of one is known to the next run.
 class SteppedRenames {
  public:
-  SteppedRenames(int directory_fd, JournalFile& journal)
-      : fd_(directory_fd), journal_(journal) {}
+  SteppedRenames(int directory_fd, JournalFile& journal) : fd_(directory_fd), journal_(journal) {}
 
   // A file under two names after a cut between link and unlink is finished only where the two
   // can be proven one file; elsewhere (sshfs) the renames go over a placeholder, whose cut leaves
@@ -355,7 +356,7 @@ int SteppedRenames::ByLink(const std::string& from, const std::string& to) {
 // `may_give_back`: whether a placeholder another program wrote in during the rename gets its
 // name back (not again while giving one back).
 int SteppedRenames::OverPlaceholder(const std::string& from, const std::string& to,
-                                          bool may_give_back) {
+                                    bool may_give_back) {
   if (const int error = Note(renumber::journal::DirectoryNoteRecord(from, to))) return error;
   const Placeholder placeholder(fd_, to.c_str());
   int error = RenameOverPlaceholder(fd_, from.c_str(), to.c_str(), placeholder);

@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/fs/file_identity.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include "platform/fs/file_identity.h"
 
 namespace platform::fs {
 

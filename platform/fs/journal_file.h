@@ -84,8 +84,8 @@ class JournalFile {
   std::intptr_t directory_;
   std::string path_;
   std::intptr_t file_ = -1;  // the journal being written
-  bool reopened_ = false;  // file_ is the journal this run read, opened again to add to it
-  bool rewrites_ = false;  // the file system refuses that: each record rewrites the journal
+  bool reopened_ = false;    // file_ is the journal this run read, opened again to add to it
+  bool rewrites_ = false;    // the file system refuses that: each record rewrites the journal
   // The text read and what this run added to it.
   std::string read_text_;
   bool active_ = false;

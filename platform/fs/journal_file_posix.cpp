@@ -207,6 +207,10 @@ std::optional<std::string> JournalFile::Keep(const std::function<std::string()>&
   }
   Close();
   file_ = fd;
+  // A file of this run: written to as it is, whatever the journal read before needed.
+  reopened_ = false;
+  rewrites_ = false;
+  read_text_.clear();
   device_ = st.st_dev;
   number_ = st.st_ino;
   active_ = true;
@@ -286,8 +290,8 @@ bool JournalFile::IsCopyOfJournal(const char* name) const {
   const int directory = Fd(directory_);
   struct stat st {};
   if (read_text_.empty() || fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISREG(st.st_mode) ||
-      st.st_uid != geteuid() || static_cast<std::size_t>(st.st_size) < read_text_.size() ||
+      !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+      static_cast<std::size_t>(st.st_size) < read_text_.size() ||
       static_cast<std::size_t>(st.st_size) > read_text_.size() + (1 << 16)) {
     return false;
   }

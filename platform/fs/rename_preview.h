@@ -21,8 +21,8 @@ namespace platform::fs {
 // be written where the directory refuses writing. The system is asked once per directory.
 class RenamePreview final : public renumber::EntryRenamer, public renumber::BatchJournal {
  public:
-  // `directory` and `listing` must outlive the preview. A placeholder that a rename cut short left is not counted
-  // as an entry: the real run removes it first.
+  // `directory` and `listing` must outlive the preview. A placeholder that a rename cut short left
+  // is not counted as an entry: the real run removes it first.
   RenamePreview(Directory& directory, const Listing& listing,
                 const std::optional<std::string>& leftover = std::nullopt);
 

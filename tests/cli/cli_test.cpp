@@ -1116,7 +1116,8 @@ TEST(FilordaCli, ARunKilledInTheMiddleOfARenameInSeveralStepsIsFinishedByTheNext
     std::vector<std::string> calls;
   } rows[] = {
       {"hard links", " -e inject=renameat2:error=EINVAL", {"linkat", "unlinkat"}},
-      {"placeholders", " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
+      {"placeholders",
+       " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
        {"renameat", "fdatasync"}},
   };
   for (const auto& row : rows) {
@@ -1147,6 +1148,26 @@ TEST(FilordaCliOnEveryMedium, ARunKilledAtAnyStepOfARenameIsFinishedByTheNext) {
     ExpectEveryKillFinished(Medium::Name(kind), make, StepsOfARename(kind), "");
   }
 }
+
+// The other program of the test below, given how many names to look for and where to note what
+// it wrote.
+constexpr char kWriter[] = R"(
+import os, sys, time
+count, wrote = int(sys.argv[1]), sys.argv[2]
+saved = set()
+end = time.time() + 6
+while time.time() < end:
+    for n in range(1, count + 1):
+        name = ".x%d.txt" % n
+        if name in saved: continue
+        try: fd = os.open(name, os.O_WRONLY | os.O_APPEND)
+        except OSError: continue
+        if os.fstat(fd).st_size == 0:
+            os.write(fd, b"theirs\n")
+            saved.add(name)
+            open(wrote, "a").write(name + "\n")
+        os.close(fd)
+)";
 
 // Where renames go over a placeholder, another program that opens its name without O_EXCL (as
 // most programs save a file) and writes in it keeps what it wrote: its file keeps the name, ours
@@ -1186,23 +1207,8 @@ TEST(FilordaCliOnEveryMedium, AProgramThatWritesInAPlaceholderKeepsWhatItWrote) 
     // are not); it notes each write.
     TempDir notes;
     const std::string wrote = notes.PathOf("wrote");
-    const std::string writer =
-        "cd " + Quote(dir) + " && exec python3 -c '\n"
-        "import os, time\n"
-        "end = time.time() + 6\n"
-        "saved = set()\n"
-        "while time.time() < end:\n"
-        "    for n in range(1, " + std::to_string(kFiles + 1) + "):\n"
-        "        name = \".x%d.txt\" % n\n"
-        "        if name in saved: continue\n"
-        "        try: fd = os.open(name, os.O_WRONLY | os.O_APPEND)\n"
-        "        except OSError: continue\n"
-        "        if os.fstat(fd).st_size == 0:\n"
-        "            os.write(fd, b\"theirs\\n\")\n"
-        "            saved.add(name)\n"
-        "            open(\"" + wrote + "\", \"a\").write(name + \"\\n\")\n"
-        "        os.close(fd)\n"
-        "'";
+    const std::string writer = "cd " + Quote(dir) + " && exec python3 -c " + Quote(kWriter) +
+                               " " + std::to_string(kFiles) + " " + Quote(wrote);
     FILE* writing = popen(writer.c_str(), "r");
     ASSERT_NE(writing, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -1263,8 +1269,7 @@ TEST(FilordaCliOnEveryMedium, NtfsIgnoringLetterCaseFoldsLettersBeyondAscii) {
   EXPECT_EQ(real.status, 0) << real.out;
   EXPECT_EQ(dry.out, real.out);
   // Listed in lower case, the names read as they did; every file is there once.
-  EXPECT_EQ(SnapshotOf(dir),
-            (Entries{{"фото1", "фото1"}, {"фото2", "фото2"}, {"фото3", "фото3"}}));
+  EXPECT_EQ(SnapshotOf(dir), (Entries{{"фото1", "фото1"}, {"фото2", "фото2"}, {"фото3", "фото3"}}));
 }
 
 // ---- The way back

@@ -344,6 +344,11 @@ TEST(DirectoryJournal, OnFatTheJournalOfALeftBatchIsWrittenWholeAtEachRecord) {
             (std::map<std::string, std::string>{{".filorda-journal", plan + "one\ntwo\nthree\n"}}));
   EXPECT_FALSE(later.Discard().has_value());
   EXPECT_TRUE(SnapshotOf(fat.path()).empty());
+  // The batch asked for next writes a journal of its own, as the first run did.
+  ASSERT_FALSE(later.Keep([&] { return plan; }).has_value());
+  EXPECT_FALSE(later.Add("new\n").has_value());
+  EXPECT_EQ(SnapshotOf(fat.path()),
+            (std::map<std::string, std::string>{{".filorda-journal", plan + "new\n"}}));
 }
 
 // What the batch's first write would meet, leaving the directory as it was: where the system
@@ -416,8 +421,9 @@ TEST(DirectoryJournal, TellsWhatARenameCutShortLeft) {
         break;
     }
     if (!row.source_there) dir.Remove("a.txt");
-    const auto note = row.way == Way::Link ? renumber::journal::LinkNoteRecord("a.txt", "DATA1.txt")
-                                           : renumber::journal::DirectoryNoteRecord("a.txt", "DATA1.txt");
+    const auto note = row.way == Way::Link
+                          ? renumber::journal::LinkNoteRecord("a.txt", "DATA1.txt")
+                          : renumber::journal::DirectoryNoteRecord("a.txt", "DATA1.txt");
     const renumber::journal::Plan noted = *renumber::journal::ReadPlan(plan + note).plan;
     const auto before = dir.Snapshot();
     Directory d(dir.path());

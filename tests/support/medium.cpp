@@ -161,8 +161,9 @@ void Medium::MountShare() {
   const std::string keys = work_.PathOf("keys");
   const std::string share = work_.CreateDir("share");
   std::filesystem::create_directory(keys);
-  if (!Step("ssh-keygen -q -t ed25519 -N '' -f " + keys + "/host && ssh-keygen -q -t ed25519 -N '' -f " +
-                keys + "/client && cp " + keys + "/client.pub " + keys + "/authorized",
+  if (!Step("ssh-keygen -q -t ed25519 -N '' -f " + keys +
+                "/host && ssh-keygen -q -t ed25519 -N '' -f " + keys + "/client && cp " + keys +
+                "/client.pub " + keys + "/authorized",
             "ssh-keygen failed")) {
     return;
   }
@@ -179,8 +180,8 @@ void Medium::MountShare() {
   }
   mounted_ = Step("sshfs -p " + std::to_string(port) + " -o IdentityFile=" + keys +
                       "/client,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes "
-                      "root@127.0.0.1:" + share + " " + mount_point_ + " && mountpoint -q " +
-                      mount_point_,
+                      "root@127.0.0.1:" +
+                      share + " " + mount_point_ + " && mountpoint -q " + mount_point_,
                   "this machine refuses an sshfs mount (no /dev/fuse?)");
 }
 
