@@ -458,7 +458,7 @@ int Renumber(const Options& options) {
 
 // The text of the log to undo: a file, or standard input for "-".
 std::string ReadLogText(const std::string& path) {
-  std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  std::FILE* in = path == "-" ? stdin : platform::cli::OpenToRead(path);
   if (in == nullptr) {
     throw RefusedRun{renumber::TerminalName(path) + ": " + std::strerror(errno)};
   }

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <optional>
 #include <string>
@@ -23,6 +22,7 @@
 #include "platform/ui/fs_controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/radio_button.h"
 #include "platform/ui/spin_edit.h"
 #include "windows/ABout.h"
 #include "windows/captions.h"
@@ -132,9 +132,9 @@ void TForm1::CreateSettingControls() {
   nb_zero->SetMinValue(renumber::kFewestZeros);
   nb_zero->SetMaxValue(renumber::kMostZeros);
   nb_zero->SetValue(0);
-  Tous_extension = Place(new QRadioButton(this), "Tous_extension", 12, 248, 217, 13);
+  Tous_extension = Place(new platform::ui::RadioButton(this), "Tous_extension", 12, 248, 217, 13);
   Tous_extension->setChecked(true);
-  Filtre = Place(new QRadioButton(this), "Filtre", 12, 272, 217, 13);
+  Filtre = Place(new platform::ui::RadioButton(this), "Filtre", 12, 272, 217, 13);
   Extension = Place(new QLineEdit(QStringLiteral("Dat"), this), "Extension", 240, 268, 137, 21);
   Extension->setEnabled(false);
   // A screen reader names each edit after the label before it.

@@ -32,4 +32,6 @@ void StopOnInterrupt(std::atomic<bool>& stop) {
 // Bytes are written as they are here.
 void PrepareStandardOutput(bool) {}
 
+std::FILE* OpenToRead(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
 }  // namespace platform::cli

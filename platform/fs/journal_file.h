@@ -65,7 +65,7 @@ class JournalFile {
   // Whether the directory's file system shows two hard links as one file, so that a rename cut
   // between its link and its unlink can be finished by the next run: the journal, linked under a
   // second hidden name, must show so (sshfs shows neither file numbers nor link counts). The
-  // second name goes at once; one that a cut left is taken away first.
+  // second name goes at once; one that a cut left goes when the journal is read.
   bool LinksShowAsOneFile();
 
  private:
@@ -90,6 +90,10 @@ class JournalFile {
   std::string read_text_;
   bool active_ = false;
   bool locked_ = false;
+#ifdef _WIN32
+  // Windows locks no directory: the lock is a named object of the system's, held open.
+  std::intptr_t claim_ = 0;
+#endif
   // The journal's identity when this run wrote or read it (device and file number).
   std::uint64_t device_ = 0;
   std::uint64_t number_ = 0;

@@ -158,6 +158,8 @@ TEST(ReadWorkLog, RefusesWhatThisProgramNeverWrites) {
       {"failures not counted", "a.txt ==> DATA1.txt" + done + "1 échec(s).\n", "does not count"},
       {"a name with a slash", "../a.txt ==> DATA1.txt" + done, "line 1"},
       {"a raw control character", "a\x1b.txt ==> DATA1.txt" + done, "line 1"},
+      {"a raw carriage return inside a line", "a\r.txt ==> DATA1.txt\r" + done, "line 1"},
+      {"two carriage returns at the end of a line", "a.txt ==> DATA1.txt\r\r" + done, "line 1"},
       {"a broken escaped name", "$'a.txt ==> DATA1.txt" + done, "line 1"},
       {"a line after the end", "a.txt ==> DATA1.txt" + done + "\nb ==> c\n", "after the end"},
       {"three batches",
@@ -233,6 +235,21 @@ TEST(Reversals, PutBackWhatTheLogReportsDone) {
        "X1 ==> DATA1\n\n1 oprération(s) effectuée(s).\n",
        {},
        R{}},
+      {"lines ended in CR LF, as on Windows",
+       "a.txt ==> DATA1.txt\r\nDATA2.txt ==> Nom déjà existant\r\n"
+       "c ==> DATA3 : échec (Accès au fichier refusé)\r\n\r\n1 oprération(s) effectuée(s).\r\n"
+       "1 échec(s).\r\n",
+       {},
+       R{{"DATA1.txt", "a.txt", ""}}},
+      {"a name that ends in a carriage return, on a line ended in CR LF",
+       "$'a\\r' ==> DATA1\r\n\r\n1 oprération(s) effectuée(s).\r\n",
+       {},
+       R{{"DATA1", "a\r", ""}}},
+      {"a batch finished first, then another, in CR LF",
+       "Lot interrompu, terminé d'abord :\r\na ==> DATA1\r\n\r\n1 oprération(s) effectuée(s)."
+       "\r\n\r\nDATA1 ==> DATA2\r\n\r\n1 oprération(s) effectuée(s).\r\n",
+       {},
+       R{{"DATA2", "a", ""}}},
       {"records",
        "a\nb\0renamed\0DATA1\0\0\0x\0kept\0x\0\0\0\0001 oprération(s) effectuée(s).\0"s,
        {},
@@ -370,7 +387,13 @@ TEST(Undo, GivesBackTheDirectoryARunChanged) {
     RenumberSettings settings;
     WorkLogWriter& log = records ? static_cast<WorkLogWriter&>(nul) : plain;
     RenumberFiles(names, settings, {dir, journal, log});
-    const std::string undo_log = Undo(records ? nul.text : plain.text, dir);
+    // Every fourth plain log is read as filorda-cli.exe writes it, in CR LF lines.
+    std::string text = records ? nul.text : plain.text;
+    if (!records && round % 4 == 1) {
+      for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.insert(at, 1, '\r');
+    }
+    const std::string undo_log = Undo(text, dir);
     EXPECT_EQ(dir.files(), files) << "round " << round << "\n" << plain.text << undo_log;
   }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
 #include <map>
 
 #include "platform/fs/directory.h"
@@ -173,8 +174,29 @@ TEST(WindowsDirectory, ChangesLetterCaseAloneThroughAFreeName) {
 }
 
 // Numbered with the prefix COM, the first nine files would be serial ports: those lines fail
-// with their reason, the batch goes on, and no device is ever opened.
+// with their reason, the batch goes on, and no device is ever opened. An undo gives back the
+// names a log reports, which another system may have had: the other devices, in any letter case
+// and with any extension, are refused the same way.
 TEST(WindowsDirectory, ABatchRefusesTargetsThatAreDevices) {
+  {
+    WideDir dir;
+    const Names names = {"DATA1.txt", "DATA2", "DATA3.jpg", "DATA4.tar.gz", "DATA5.txt"};
+    const Names targets = {"PRN.txt", "aux", "Nul.jpg", "NUL.tar.gz", "PRN1.txt"};
+    for (const std::string& name : names) dir.Create(Wide(name), name);
+    Directory d(dir.path());
+    renumber::WorkLog log;
+    renumber::WorkLogLines lines(log);
+    renumber::RenameFiles(names, targets, {d, d, lines});
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(log[i], names[i] + " ==> " + targets[i] + " : échec (Nom de fichier incorrect)");
+    }
+    EXPECT_EQ(log[4], "DATA5.txt ==> PRN1.txt");
+    EXPECT_EQ(dir.Entries(), (WideEntries{{L"DATA1.txt", "DATA1.txt"},
+                                          {L"DATA2", "DATA2"},
+                                          {L"DATA3.jpg", "DATA3.jpg"},
+                                          {L"DATA4.tar.gz", "DATA4.tar.gz"},
+                                          {L"PRN1.txt", "DATA5.txt"}}));
+  }
   WideDir dir;
   for (int n = 1; n <= 10; ++n) dir.Create(L"scan" + std::to_wstring(n) + L".txt", "s");
   Directory d(dir.path());
@@ -201,23 +223,25 @@ TEST(WindowsDirectory, TheJournalIsHiddenFlushedAndHeldByOneBatch) {
   WideDir dir;
   dir.Create(L"a.txt", "A");
   const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
-  Directory d(dir.path());
-  d.LockFor(JournalFile::LockKind::Batch);
-  EXPECT_FALSE(d.ReadJournal().has_value());
-  EXPECT_FALSE(d.Keep([&] { return plan; }).has_value());
-  EXPECT_FALSE(d.Add("more\n").has_value());
-  EXPECT_EQ(d.ReadJournal(), plan + "more\n");
-  const DWORD attributes = GetFileAttributesW(dir.PathOf(L".filorda-journal").c_str());
-  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
-  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
-  EXPECT_EQ(d.List().files, (Names{"a.txt"}));
-  EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another\n"); }),
-            "Un autre lot est en cours dans ce répertoire");
-  EXPECT_THROW(Directory(dir.path()).ReadJournal(), BatchRefused)
-      << "no other run reads the journal a batch holds";
-  EXPECT_TRUE(Directory(dir.path()).Add("meanwhile\n").has_value());
-  EXPECT_FALSE(d.Discard().has_value());
-  EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
+  {
+    Directory d(dir.path());
+    d.LockFor(JournalFile::LockKind::Batch);
+    EXPECT_FALSE(d.ReadJournal().has_value());
+    EXPECT_FALSE(d.Keep([&] { return plan; }).has_value());
+    EXPECT_FALSE(d.Add("more\n").has_value());
+    EXPECT_EQ(d.ReadJournal(), plan + "more\n");
+    const DWORD attributes = GetFileAttributesW(dir.PathOf(L".filorda-journal").c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(d.List().files, (Names{"a.txt"}));
+    EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another\n"); }),
+              "Un autre lot est en cours dans ce répertoire");
+    EXPECT_THROW(Directory(dir.path()).ReadJournal(), BatchRefused)
+        << "no other run reads the journal a batch holds";
+    EXPECT_TRUE(Directory(dir.path()).Add("meanwhile\n").has_value());
+    EXPECT_FALSE(d.Discard().has_value());
+    EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
+  }
 
   // A later run adds to the journal a batch cut short left, once it has read it.
   {
@@ -234,6 +258,85 @@ TEST(WindowsDirectory, TheJournalIsHiddenFlushedAndHeldByOneBatch) {
   EXPECT_EQ(later.ReadJournal(), plan + "after\n");
   EXPECT_FALSE(later.Discard().has_value());
   EXPECT_FALSE(later.ReadJournal().has_value());
+}
+
+// The lock is the directory's, whatever path names it, and lasts as long as the Directory that
+// took it: a batch holds it alone, from before its listing, dry runs share it.
+TEST(WindowsDirectory, OneBatchAtATimeFromBeforeItsListing) {
+  using Kind = JournalFile::LockKind;
+  const struct {
+    const char* why;
+    Kind first;
+    Kind second;
+    bool second_refused;
+  } rows[] = {
+      {"two batches", Kind::Batch, Kind::Batch, true},
+      {"a dry run while a batch runs", Kind::Batch, Kind::Preview, true},
+      {"a batch while a dry run runs", Kind::Preview, Kind::Batch, true},
+      {"two dry runs", Kind::Preview, Kind::Preview, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.why);
+    WideDir dir;
+    dir.Create(L"a.txt", "A");
+    std::string other_path = dir.path() + "\\";
+    for (char& c : other_path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    {
+      Directory first(dir.path());
+      first.LockFor(row.first);
+      Directory second(other_path);
+      if (row.second_refused) {
+        try {
+          second.LockFor(row.second);
+          ADD_FAILURE() << "the second took the lock";
+        } catch (const BatchRefused& refused) {
+          EXPECT_EQ(refused.cause(), BatchRefused::Cause::BatchRunning);
+          EXPECT_EQ(std::string(refused.what()),
+                    other_path + " : Un autre lot est en cours dans ce répertoire");
+        }
+      } else {
+        EXPECT_NO_THROW(second.LockFor(row.second));
+      }
+    }
+    EXPECT_NO_THROW(Directory(dir.path()).LockFor(Kind::Batch)) << "both let go";
+  }
+}
+
+TEST(WindowsDirectory, AJournalIsWrittenOnlyUnderTheBatchsLock) {
+  WideDir dir;
+  dir.Create(L"a.txt", "A");
+  const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
+  Directory running(dir.path());
+  running.LockFor(JournalFile::LockKind::Batch);
+  Directory unlocked(dir.path());
+  EXPECT_EQ(unlocked.Keep([&] { return plan; }), "Un autre lot est en cours dans ce répertoire")
+      << "before the running batch wrote its journal";
+  EXPECT_FALSE(unlocked.ReadJournal().has_value());
+  EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
+  EXPECT_FALSE(running.Keep([&] { return plan; }).has_value());
+  EXPECT_FALSE(running.Discard().has_value());
+}
+
+// WSL's tools make an NTFS directory tell letter case apart; the system says so of it.
+TEST(WindowsDirectory, LetterCaseIsTheFileSystems) {
+  WideDir dir;
+  EXPECT_TRUE(Directory(dir.path()).IgnoresLetterCase());
+  const std::wstring sensitive = dir.PathOf(L"sensitive");
+  ASSERT_TRUE(CreateDirectoryW(sensitive.c_str(), nullptr));
+  const HANDLE handle =
+      CreateFileW(sensitive.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  FILE_CASE_SENSITIVE_INFO info{0x1};  // FILE_CS_FLAG_CASE_SENSITIVE_DIR
+  const bool made = SetFileInformationByHandle(handle, static_cast<FILE_INFO_BY_HANDLE_CLASS>(23),
+                                               &info, sizeof info);  // case info
+  const DWORD error = GetLastError();
+  CloseHandle(handle);
+  EXPECT_EQ(Directory(Bytes(sensitive)).IgnoresLetterCase(), !made);
+  if (!made) {
+    GTEST_SKIP() << "this system cannot make a directory tell letter case apart (error " << error
+                 << "): that needs NTFS, and Windows 10 1803 on with WSL";
+  }
 }
 
 TEST(WindowsDirectory, AMovedDirectoryKeepsItsHandlesAndTheOldOneClosesNothing) {

@@ -71,12 +71,15 @@ TEST(IsPlainEntryName, RefusesEverythingThatLeavesOrNamesNoEntry) {
       {"NUL .txt", true, false},
       {"PRN.", true, false},
       {"CONOUT$", true, false},
+      {"COM\u00B9.txt", true, false},
+      {"lpt\u00B3", true, false},
       // Names that only begin like one.
       {"COM10.txt", true, true},
       {"COM0.txt", true, true},
       {"CONSOLE.txt", true, true},
       {"my CON.txt", true, true},
       {"LPT.txt", true, true},
+      {"COM\u2074.txt", true, true},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(IsPlainEntryName(row.name, PathStyle::Posix), row.posix) << row.name;
