@@ -1207,8 +1207,8 @@ TEST(FilordaCliOnEveryMedium, AProgramThatWritesInAPlaceholderKeepsWhatItWrote) 
     // are not); it notes each write.
     TempDir notes;
     const std::string wrote = notes.PathOf("wrote");
-    const std::string writer = "cd " + Quote(dir) + " && exec python3 -c " + Quote(kWriter) +
-                               " " + std::to_string(kFiles) + " " + Quote(wrote);
+    const std::string writer = "cd " + Quote(dir) + " && exec python3 -c " + Quote(kWriter) + " " +
+                               std::to_string(kFiles) + " " + Quote(wrote);
     FILE* writing = popen(writer.c_str(), "r");
     ASSERT_NE(writing, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
