@@ -177,6 +177,10 @@ bool Directory::HasEntry(const std::string& name) {
 
 bool Directory::IgnoresLetterCase() { return system_->ignores_letter_case; }
 
+std::string Directory::CaseFolded(std::string_view name) const {
+  return platform::fs::CaseFolded(name);
+}
+
 std::size_t Directory::MaxNameLength() const {
   DWORD longest = 0;
   if (!GetVolumeInformationByHandleW(system_->directory, nullptr, 0, nullptr, &longest, nullptr,
@@ -242,6 +246,6 @@ std::optional<std::string> Directory::LeftoverOf(const renumber::journal::Plan&)
   return std::nullopt;
 }
 
-void Directory::DropLeftover(const std::string&) {}
+void Directory::DropLeftover(const renumber::journal::Plan&) {}
 
 }  // namespace platform::fs

@@ -11,7 +11,8 @@ namespace platform::fs {
 
 RenamePreview::RenamePreview(Directory& directory, const Listing& listing,
                              const std::optional<std::string>& leftover)
-    : ignores_letter_case_(directory.IgnoresLetterCase()),
+    : directory_(directory),
+      ignores_letter_case_(directory.IgnoresLetterCase()),
       max_name_length_(directory.MaxNameLength()),
       write_problem_(directory.WriteProblem()),
       index_(KeyAt{&entries_}, listing.files.size() + listing.other_entries.size()) {
@@ -23,8 +24,9 @@ RenamePreview::RenamePreview(Directory& directory, const Listing& listing,
   }
 }
 
+// The directory's own notion, so that the dry run plans as the real run does.
 std::string RenamePreview::CaseFolded(std::string_view name) const {
-  return platform::fs::CaseFolded(name);
+  return directory_.CaseFolded(name);
 }
 
 std::string_view RenamePreview::Hold(std::string_view name) { return held_.emplace_back(name); }

@@ -781,6 +781,17 @@ std::vector<JournalCheckCase> JournalCheckCases() {
        nullptr},
       {"APlaceholderNoteCleared", plan({"a"}, {"b"}) + journal::DirectoryNoteRecord("", ""),
        nullptr},
+      // A link noted between two names outside the plan would have the next run unlink a name
+      // of a file that has another.
+      {"ALinkThePlanDoesNotMake",
+       plan({"report.txt"}, {"DATA1"}) + journal::LinkNoteRecord("KEEP", "report.txt"),
+       "un renommage qui n'est pas du plan"},
+      {"ALinkToANameThePlanDoesNotGive",
+       plan({"report.txt"}, {"DATA1"}) + journal::LinkNoteRecord("report.txt", "KEEP"),
+       "un renommage qui n'est pas du plan"},
+      {"ALinkOfThePlan", plan({"a"}, {"b"}) + journal::LinkNoteRecord("a", "b"), nullptr},
+      {"ALinkToARingsTemporaryName", ring + journal::LinkNoteRecord("a", "a.filorda-tmp"), nullptr},
+      {"ALinkNoteCleared", plan({"a"}, {"b"}) + journal::LinkNoteRecord("", ""), nullptr},
       {"NotAJournal", "#!/bin/sh\n", "ce n'est pas un journal de Filorda"},
   };
 }

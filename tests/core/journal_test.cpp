@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "tests/support/table_rows.h"
 
 namespace renumber::journal {
@@ -29,6 +33,48 @@ TEST(Journal, KeepsEveryNameByteForByteAndTheMarksAddedAfter) {
   EXPECT_EQ(plan->ring_marks,
             (std::map<std::size_t, RingMark>{{0, RingMark::LastStepDue}, {1, RingMark::Undoing}}));
 }
+
+// Only the last note counts: each rename in several steps is noted before it begins.
+struct NoteCase {
+  const char* name;
+  std::string records;
+  std::optional<DirectoryNote::Way> way;
+  const char* from;
+  const char* to;
+};
+
+void PrintTo(const NoteCase& row, std::ostream* out) { *out << row.name; }
+
+class LastNoteTable : public testing::TestWithParam<NoteCase> {};
+
+TEST_P(LastNoteTable, TellsHowTheLastRenameInSeveralStepsWent) {
+  const NoteCase& row = GetParam();
+  const std::string plan = PlanText(false, {"a", "b"}, {"b", "c"}, {});
+  const std::optional<Plan> read = ReadPlan(plan + row.records).plan;
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->last_directory_note.has_value(), row.way.has_value());
+  if (!row.way) return;
+  EXPECT_EQ(read->last_directory_note->way, *row.way);
+  EXPECT_EQ(read->last_directory_note->from, row.from);
+  EXPECT_EQ(read->last_directory_note->to, row.to);
+}
+
+std::vector<NoteCase> NoteCases() {
+  using namespace std::string_literals;
+  return {
+      {"None", "", std::nullopt, "", ""},
+      {"APlaceholder", DirectoryNoteRecord("b", "c"), DirectoryNote::Way::Placeholder, "b", "c"},
+      {"ALink", LinkNoteRecord("b", "c"), DirectoryNote::Way::Link, "b", "c"},
+      {"ALinkAfterAPlaceholder", DirectoryNoteRecord("b", "c") + LinkNoteRecord("a", "b"),
+       DirectoryNote::Way::Link, "a", "b"},
+      {"ALinkCleared", LinkNoteRecord("b", "c") + LinkNoteRecord("", ""), DirectoryNote::Way::Link,
+       "", ""},
+      {"ALinkNoteCutShort", DirectoryNoteRecord("b", "c") + "Ha\0b"s,
+       DirectoryNote::Way::Placeholder, "b", "c"},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Journal, LastNoteTable, testing::ValuesIn(NoteCases()), RowName());
 
 struct ReadingCase {
   const char* name;
