@@ -43,36 +43,6 @@ enum ExitStatus {
   kInterrupted = 130,
 };
 
-constexpr std::string_view kUsage =
-    "Usage: filorda-cli [--prefix TEXT] [--zeros N] [--only-ext EXT] [--dry-run] [--null] "
-    "DIRECTORY\n"
-    "       filorda-cli --undo LOG [--dry-run] [--null] DIRECTORY\n"
-    "Renumbers the files of DIRECTORY: file i of the list, sorted by name as people read it,\n"
-    "becomes PREFIX, then i padded with zeros, then its extension. With --undo, puts back every\n"
-    "file that LOG, the work log of an earlier run on DIRECTORY, reports renamed.\n"
-    "\n"
-    "  --prefix TEXT    text before the number (default: DATA)\n"
-    "  --zeros N        visible zeros, 0 to 3: the number has N + 1 digits at least (default: 0)\n"
-    "  --only-ext EXT   renumber only the files ending in .EXT (any letter case), giving them "
-    ".EXT;\n"
-    "                   EXT is text, not a pattern: '*' is a star\n"
-    "  --dry-run        print what would be done, rename nothing\n"
-    "  --null           write records of NUL-terminated fields, names as their bytes: per file\n"
-    "                   OLD, renamed|kept|failed, NEW, REASON, NOW; per line about the batch\n"
-    "                   an empty field, then the line\n"
-    "  --undo LOG       undo the renames that LOG (plain or --null; - for standard input) reports\n"
-    "                   done; a file changed since is reported and left where it is\n"
-    "  --help           show this help\n"
-    "  --version        show the version\n"
-    "\n"
-    "A value that starts with a dash goes after an equals sign: --prefix=-old.\n"
-    "Exit status: 0 all done, 1 some rename failed, 2 usage error, unreadable directory,\n"
-    "new names that cannot be names there, or a LOG that is not a work log of filorda-cli\n"
-    "(nothing renamed), 3 no file to renumber (nothing to undo), 4 the log could not be written,\n"
-    "5 a journal left in DIRECTORY was refused, 6 another batch is running in DIRECTORY,\n"
-    "7 the journal could not be removed,\n"
-    "130 interrupted.\n";
-
 struct Options {
   renumber::RenumberSettings settings;
   std::string directory;
@@ -91,59 +61,167 @@ struct RefusedRun {
   std::string message;
 };
 
-std::optional<int> ParseZeros(std::string_view text) {
+std::string ZeroRange() {
+  return std::to_string(renumber::kFewestZeros) + " to " + std::to_string(renumber::kMostZeros);
+}
+
+int ParseZeros(std::string_view text) {
   int value = -1;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 3) {
-    return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || value < renumber::kFewestZeros ||
+      value > renumber::kMostZeros) {
+    throw UsageError{"--zeros takes " + ZeroRange() + ", not '" + std::string(text) + "'"};
   }
   return value;
 }
 
-// Takes "--name VALUE" or "--name=VALUE"; advances `i` past what it used. A value after a space
-// is never an option, so that a forgotten value cannot swallow the next option.
-std::optional<std::string> OptionValue(const std::vector<std::string_view>& args, std::size_t& i,
-                                       std::string_view name) {
-  const std::string_view arg = args[i];
-  if (arg == name) {
-    if (i + 1 >= args.size() || (args[i + 1].starts_with('-') && args[i + 1] != "-")) {
-      throw UsageError{std::string(name) + " needs a value (write " + std::string(name) +
-                       "=VALUE for one that starts with a dash)"};
-    }
-    return std::string(args[++i]);
-  }
-  if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
-    return std::string(arg.substr(name.size() + 1));
-  }
-  return std::nullopt;
+void SetPrefix(std::string_view value, Options& options) {
+  options.settings.Prefix = value;
+  options.settings_given = true;
 }
 
-// An option of the command line, or nothing when `arg` is not one (or options have ended).
+void SetZeros(std::string_view value, Options& options) {
+  options.settings.ZeroCount = ParseZeros(value);
+  options.settings_given = true;
+}
+
+void SetOnlyExtension(std::string_view value, Options& options) {
+  options.settings.Mode = renumber::NumberingMode::OnlyExtension;
+  options.settings.Extension = value;
+  options.settings_given = true;
+}
+
+// Where an option is written in the usage's synopsis: in the renumbering's form, in the undo's,
+// in both, or in neither (it answers at once).
+enum class Form { Renumber, Undo, Both, Neither };
+
+// Every option of the command line, in the order --help gives them: the parser, the usage and the
+// tests that hold the manual page and the shell's completion to them all read this table.
+struct OptionSpec {
+  std::string_view name;
+  std::string_view value;  // what --help calls its value; empty for an option that takes none
+  Form form;
+  std::string_view help;                                    // "\n" starts another line of it
+  void (*apply)(std::string_view value, Options& options);  // null for --help and --version
+};
+
+const OptionSpec kOptions[] = {
+    {"--prefix", "TEXT", Form::Renumber, "text before the number (default: DATA)", SetPrefix},
+    {"--zeros", "N", Form::Renumber,
+     "visible zeros, @ZEROS@: the number has N + 1 digits at least (default: 0)", SetZeros},
+    {"--only-ext", "EXT", Form::Renumber,
+     "renumber only the files ending in .EXT (any letter case), giving them .EXT;\n"
+     "EXT is text, not a pattern: '*' is a star",
+     SetOnlyExtension},
+    {"--dry-run", "", Form::Both, "print what would be done, rename nothing",
+     [](std::string_view, Options& options) { options.dry_run = true; }},
+    {"--null", "", Form::Both,
+     "write records of NUL-terminated fields, names as their bytes: per file\n"
+     "OLD, renamed|kept|failed, NEW, REASON, NOW; per line about the batch\n"
+     "an empty field, then the line",
+     [](std::string_view, Options& options) { options.null_records = true; }},
+    {"--undo", "LOG", Form::Undo,
+     "undo the renames that LOG (plain or --null; - for standard input) reports\n"
+     "done; a file changed since is reported and left where it is",
+     [](std::string_view value, Options& options) { options.undo_log = std::string(value); }},
+    {"--help", "", Form::Neither, "show this help", nullptr},
+    {"--version", "", Form::Neither, "show the version", nullptr},
+};
+
+// "[--prefix TEXT]", or "--undo LOG" for the option a form is named after.
+std::string InSynopsis(const OptionSpec& option, bool optional) {
+  std::string text(option.name);
+  if (!option.value.empty()) text.append(" ").append(option.value);
+  return optional ? "[" + text + "]" : text;
+}
+
+std::string Synopsis(Form form) {
+  std::string line = "filorda-cli";
+  for (const OptionSpec& option : kOptions) {
+    if (option.form == form && form == Form::Undo) line += " " + InSynopsis(option, false);
+  }
+  for (const OptionSpec& option : kOptions) {
+    if ((option.form == form && form != Form::Undo) || option.form == Form::Both) {
+      line += " " + InSynopsis(option, true);
+    }
+  }
+  return line + " DIRECTORY\n";
+}
+
+std::string OptionLines() {
+  constexpr std::size_t kHelpColumn = 19;
+  std::string text;
+  for (const OptionSpec& option : kOptions) {
+    std::string left = "  " + std::string(option.name);
+    if (!option.value.empty()) left.append(" ").append(option.value);
+    left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+    std::string help(option.help);
+    if (const std::size_t zeros = help.find("@ZEROS@"); zeros != std::string::npos) {
+      help.replace(zeros, 7, ZeroRange());
+    }
+    for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
+      end = std::min(help.find('\n', start), help.size());
+      text += (start == 0 ? left : std::string(kHelpColumn, ' ')) +
+              help.substr(start, end - start) + "\n";
+    }
+  }
+  return text;
+}
+
+std::string Usage() {
+  return "Usage: " + Synopsis(Form::Renumber) + "       " + Synopsis(Form::Undo) +
+         "Renumbers the files of DIRECTORY: file i of the list, sorted by name as people read "
+         "it,\n"
+         "becomes PREFIX, then i padded with zeros, then its extension. With --undo, puts back "
+         "every\n"
+         "file that LOG, the work log of an earlier run on DIRECTORY, reports renamed.\n"
+         "\n" +
+         OptionLines() +
+         "\n"
+         "A value that starts with a dash goes after an equals sign: --prefix=-old.\n"
+         "Exit status: 0 all done, 1 some rename failed, 2 usage error, unreadable directory,\n"
+         "new names that cannot be names there, or a LOG that is not a work log of filorda-cli\n"
+         "(nothing renamed), 3 no file to renumber (nothing to undo), 4 the log could not be "
+         "written,\n"
+         "5 a journal left in DIRECTORY was refused, 6 another batch is running in DIRECTORY,\n"
+         "7 the journal could not be removed,\n"
+         "130 interrupted.\n";
+}
+
+// The option `arg` names, given as "--name" or "--name=VALUE"; null when it names none.
+const OptionSpec* OptionNamed(std::string_view arg) {
+  const std::string_view name = arg.substr(0, arg.find('='));
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// The value of `option` at `args[i]`: after "=" or in the next argument; advances `i` past what
+// it used. A value after a space is never an option, so that a forgotten value cannot swallow
+// the next option.
+std::string_view OptionValue(const OptionSpec& option, const std::vector<std::string_view>& args,
+                             std::size_t& i) {
+  const std::string_view arg = args[i];
+  if (arg.size() > option.name.size()) return arg.substr(option.name.size() + 1);
+  if (i + 1 >= args.size() || (args[i + 1].starts_with('-') && args[i + 1] != "-")) {
+    throw UsageError{std::string(option.name) + " needs a value (write " +
+                     std::string(option.name) + "=VALUE for one that starts with a dash)"};
+  }
+  return args[++i];
+}
+
+// Applies the option at `args[i]`; false when `arg` is not an option (the directory, say).
 bool ParseOption(const std::vector<std::string_view>& args, std::size_t& i, Options& options) {
   const std::string_view arg = args[i];
-  if (arg == "--dry-run") {
-    options.dry_run = true;
-  } else if (arg == "--null") {
-    options.null_records = true;
-  } else if (auto log = OptionValue(args, i, "--undo")) {
-    options.undo_log = *log;
-  } else if (auto prefix = OptionValue(args, i, "--prefix")) {
-    options.settings.Prefix = *prefix;
-    options.settings_given = true;
-  } else if (auto zeros = OptionValue(args, i, "--zeros")) {
-    const std::optional<int> count = ParseZeros(*zeros);
-    if (!count) throw UsageError{"--zeros takes 0, 1, 2 or 3, not '" + *zeros + "'"};
-    options.settings.ZeroCount = *count;
-    options.settings_given = true;
-  } else if (auto ext = OptionValue(args, i, "--only-ext")) {
-    options.settings.Mode = renumber::NumberingMode::OnlyExtension;
-    options.settings.Extension = *ext;
-    options.settings_given = true;
-  } else if (arg.starts_with("-") && arg != "-") {
+  if (!arg.starts_with("-") || arg == "-") return false;
+  const OptionSpec* option = OptionNamed(arg);
+  const bool glued = option != nullptr && arg.size() > option->name.size();
+  if (option == nullptr || option->apply == nullptr || (glued && option->value.empty())) {
     throw UsageError{"unknown option '" + std::string(arg) + "'"};
-  } else {
-    return false;
   }
+  option->apply(option->value.empty() ? std::string_view() : OptionValue(*option, args, i),
+                options);
   return true;
 }
 
@@ -395,7 +473,7 @@ int Renumber(const Options& options) {
 
 // The text of the log to undo: a file, or standard input for "-".
 std::string ReadLogText(const std::string& path) {
-  std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  std::FILE* in = path == "-" ? stdin : platform::cli::OpenToRead(path);
   if (in == nullptr) {
     throw RefusedRun{renumber::TerminalName(path) + ": " + std::strerror(errno)};
   }
@@ -567,7 +645,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(arguments.begin(), arguments.end());
   for (std::string_view arg : args) {
     if (arg == "--") break;
-    if (arg == "--help") return std::cout << kUsage, kAllDone;
+    if (arg == "--help") return std::cout << Usage(), kAllDone;
     if (arg == "--version") return std::cout << "filorda-cli " FILORDA_VERSION "\n", kAllDone;
   }
   platform::cli::StopOnInterrupt(stop_requested);
@@ -577,7 +655,7 @@ int main(int argc, char** argv) {
     platform::cli::PrepareStandardOutput(options.null_records);
     return options.undo_log ? Undo(options) : Renumber(options);
   } catch (const UsageError& error) {
-    std::cerr << "filorda-cli: " << error.message << "\n" << kUsage;
+    std::cerr << "filorda-cli: " << error.message << "\n" << Usage();
     return kUsageOrDirectory;
   } catch (const RefusedRun& refused) {
     std::cerr << "filorda-cli: " << refused.message << "\n";

@@ -18,6 +18,7 @@ constexpr char kEndTag = 'E';
 constexpr char kLastStepTag = 'L';
 constexpr char kUndoingTag = 'U';
 constexpr char kDirectoryNoteTag = 'N';
+constexpr char kLinkNoteTag = 'H';
 constexpr char kFinishedTag = 'D';
 
 void AppendField(std::string& text, std::string_view field) { text.append(field).push_back('\0'); }
@@ -108,11 +109,14 @@ bool ReadRecord(Reader& reader, char tag, Plan& plan, bool& complete) {
       plan.ring_marks[*ring] = tag == kLastStepTag ? RingMark::LastStepDue : RingMark::Undoing;
       return true;
     }
-    case kDirectoryNoteTag: {
+    case kDirectoryNoteTag:
+    case kLinkNoteTag: {
       const auto from = reader.Field();
       const auto to = from ? reader.Field() : std::nullopt;
       if (!to || !reader.EndOfRecord()) return false;
-      plan.last_directory_note = DirectoryNote{std::string(*from), std::string(*to)};
+      const auto way =
+          tag == kLinkNoteTag ? DirectoryNote::Way::Link : DirectoryNote::Way::Placeholder;
+      plan.last_directory_note = DirectoryNote{way, std::string(*from), std::string(*to)};
       return true;
     }
     case kFinishedTag:
@@ -179,6 +183,10 @@ std::string DirectoryNoteRecord(std::string_view from, std::string_view to) {
   return Record(kDirectoryNoteTag, {from, to});
 }
 
+std::string LinkNoteRecord(std::string_view from, std::string_view to) {
+  return Record(kLinkNoteTag, {from, to});
+}
+
 std::string FinishedRecord() { return Record(kFinishedTag, {}); }
 
 std::string_view Header() { return kHeader; }
@@ -202,7 +210,7 @@ Reading ReadPlan(std::string_view text) {
     const char tag = reader.Tag();
     const bool in_plan = tag == kCaseTag || tag == kFileTag || tag == kTempTag || tag == kEndTag;
     const bool after_plan = tag == kTempTag || tag == kLastStepTag || tag == kUndoingTag ||
-                            tag == kDirectoryNoteTag || tag == kFinishedTag;
+                            tag == kDirectoryNoteTag || tag == kLinkNoteTag || tag == kFinishedTag;
     if (complete ? !after_plan : !in_plan) return {std::nullopt, "enregistrement inconnu"};
     if (ReadRecord(reader, tag, plan, complete)) continue;
     if (!reader.RanOut()) return {std::nullopt, "enregistrement illisible"};

@@ -24,8 +24,11 @@ namespace renumber::journal {
 enum class RingMark { None, LastStepDue, Undoing };
 
 // A rename that the directory makes in several steps, noted before it begins, so that what a
-// cut leaves of it can be told apart afterwards.
+// cut leaves of it can be told apart afterwards: an empty placeholder under the new name, or the
+// file under both names, linked and not yet unlinked.
 struct DirectoryNote {
+  enum class Way { Placeholder, Link };
+  Way way = Way::Placeholder;
   std::string from;
   std::string to;
 };
@@ -55,8 +58,10 @@ std::string PlanText(bool ignores_letter_case, const std::vector<std::string>& n
 // journal.cpp, and a function here.
 std::string RingTempRecord(std::size_t ring, std::string_view temp);
 std::string RingMarkRecord(std::size_t ring, RingMark mark);
-// Written for the directory, when a rename there takes more than one system call.
+// Written for the directory, when a rename there takes more than one system call. A note of no
+// names says that the last one left nothing of ours behind.
 std::string DirectoryNoteRecord(std::string_view from, std::string_view to);
+std::string LinkNoteRecord(std::string_view from, std::string_view to);
 // Added when the batch ended but its journal could not be removed.
 std::string FinishedRecord();
 

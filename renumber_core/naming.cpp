@@ -21,7 +21,7 @@ Padded PaddedNumber(long long n, int zero_count) {
   Padded padded{};
   padded.length = static_cast<std::size_t>(
       std::to_chars(padded.digits, padded.digits + sizeof padded.digits, n).ptr - padded.digits);
-  const bool pads = zero_count >= 1 && zero_count <= 3;
+  const bool pads = zero_count >= 1 && zero_count <= kMostZeros;
   if (pads && padded.length <= static_cast<std::size_t>(zero_count)) {
     padded.zeros = static_cast<std::size_t>(zero_count) + 1 - padded.length;
   }

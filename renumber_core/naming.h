@@ -13,6 +13,10 @@ namespace renumber {
 
 enum class NumberingMode { AllExtensions, OnlyExtension };
 
+// How many zeros a user may choose to see: the number then has ZeroCount + 1 digits at least.
+inline constexpr int kFewestZeros = 0;
+inline constexpr int kMostZeros = 3;
+
 // The four settings as the user sees them in the main window. Texts are file-name bytes: nothing is
 // trimmed, case-changed or checked here.
 struct RenumberSettings {
@@ -22,7 +26,8 @@ struct RenumberSettings {
   std::string Extension = "Dat";
 };
 
-// n in decimal, padded to ZeroCount + 1 digits when ZeroCount is 1 to 3; never cut.
+// n in decimal, padded to ZeroCount + 1 digits when ZeroCount is 1 to kMostZeros; never cut. A
+// count outside that range (typed, not yet bounded) pads nothing.
 std::string PadNumber(long long n, int zero_count);
 
 // The extension of a name, dot included, or "" when the name has none.

@@ -134,6 +134,13 @@ std::string NotALine(std::string_view what, std::size_t number) {
          " is not one that filorda-cli writes in a work log";
 }
 
+// A line as filorda-cli.exe writes it on Windows ends in CR LF. A carriage return before the end
+// of a line is never a name's: the log writes a name that holds one in the $'...' form.
+std::string_view WithoutCarriageReturn(std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
 Items PlainItems(std::string_view text) {
   Items read;
   if (!text.empty() && !text.ends_with('\n')) {
@@ -143,7 +150,7 @@ Items PlainItems(std::string_view text) {
   std::size_t number = 0;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start);
-    const std::string_view line = text.substr(start, end - start);
+    const std::string_view line = WithoutCarriageReturn(text.substr(start, end - start));
     start = end + 1;
     ++number;
     if (line.empty()) continue;

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <optional>
 #include <string>
@@ -23,6 +22,7 @@
 #include "platform/ui/fs_controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/picture.h"
+#include "platform/ui/radio_button.h"
 #include "platform/ui/spin_edit.h"
 #include "windows/ABout.h"
 #include "windows/captions.h"
@@ -129,12 +129,12 @@ void TForm1::CreateSettingControls() {
   Prefix = Place(new QLineEdit(QStringLiteral("DATA"), this), "Prefix", 52, 184, 177, 21);
   Label4 = Place(new QLabel(this), "Label4", 16, 220, 113, 13);
   nb_zero = Place(new platform::ui::SpinEdit(this), "nb_zero", 144, 216, 33, 22);
-  nb_zero->SetMinValue(0);
-  nb_zero->SetMaxValue(3);
+  nb_zero->SetMinValue(renumber::kFewestZeros);
+  nb_zero->SetMaxValue(renumber::kMostZeros);
   nb_zero->SetValue(0);
-  Tous_extension = Place(new QRadioButton(this), "Tous_extension", 12, 248, 217, 13);
+  Tous_extension = Place(new platform::ui::RadioButton(this), "Tous_extension", 12, 248, 217, 13);
   Tous_extension->setChecked(true);
-  Filtre = Place(new QRadioButton(this), "Filtre", 12, 272, 217, 13);
+  Filtre = Place(new platform::ui::RadioButton(this), "Filtre", 12, 272, 217, 13);
   Extension = Place(new QLineEdit(QStringLiteral("Dat"), this), "Extension", 240, 268, 137, 21);
   Extension->setEnabled(false);
   // A screen reader names each edit after the label before it.

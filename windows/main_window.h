@@ -11,12 +11,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace platform::ui {
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
+class RadioButton;
 class SpinEdit;
 }  // namespace platform::ui
 
@@ -51,8 +51,8 @@ class TForm1 final : public platform::ui::Form {
   QLineEdit* Prefix;
   QLabel* Label4;
   platform::ui::SpinEdit* nb_zero;
-  QRadioButton* Tous_extension;
-  QRadioButton* Filtre;
+  platform::ui::RadioButton* Tous_extension;
+  platform::ui::RadioButton* Filtre;
   QLineEdit* Extension;
   QGroupBox* GroupBox1;
   QLabel* Exemple1;

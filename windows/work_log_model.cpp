@@ -4,6 +4,9 @@
 
 #include "windows/work_log_model.h"
 
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/ui/display_name.h"
@@ -64,17 +67,26 @@ WorkLogDelegate::WorkLogDelegate(QListView* view) : QStyledItemDelegate(view), v
   const QAbstractItemModel* model = view->model();
   connect(model, &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex&, int first, int last) { Measure(first, last); });
-  connect(model, &QAbstractItemModel::modelReset, this, [this] { widest_ = 0; });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    widest_ = 0;
+    tallest_ = kItemHeight;
+  });
 }
 
 QSize WorkLogDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-  return {widest_ + kTextMargins, kItemHeight};
+  return {widest_ + kTextMargins, tallest_};
 }
 
+// A line is laid out as the list draws it: a character the font lacks comes from a fallback font,
+// whose glyphs may reach higher or lower than the font's own (an emoji in a name).
 void WorkLogDelegate::Measure(int first, int last) {
-  const QFontMetrics metrics = view_.fontMetrics();
+  const QFont font = view_.font();
   for (int row = first; row <= last; ++row) {
-    widest_ = std::max(widest_,
-                       metrics.horizontalAdvance(view_.model()->index(row, 0).data().toString()));
+    QTextLayout layout(view_.model()->index(row, 0).data().toString(), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    widest_ = std::max(widest_, static_cast<int>(std::ceil(line.naturalTextWidth())));
+    tallest_ = std::max(tallest_, static_cast<int>(std::ceil(line.height())));
   }
 }

@@ -40,8 +40,9 @@ class WorkLogModel final : public QAbstractListModel {
   renumber::WorkLog posted_;  // guarded by posted_mutex_
 };
 
-// Rows of the work log at the list box's design item height, each as wide as the widest line so
-// far, so that the list scrolls sideways to the end of any line.
+// Rows of the work log at the list box's design item height, or as high as the tallest line so far
+// where a line needs more, each as wide as the widest line so far, so that the list scrolls
+// sideways to the end of any line.
 class WorkLogDelegate final : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -59,4 +60,5 @@ class WorkLogDelegate final : public QStyledItemDelegate {
 
   const QListView& view_;
   int widest_ = 0;
+  int tallest_ = kItemHeight;
 };

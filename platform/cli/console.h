@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,9 @@ void KeepFreedMemory();
 // Standard output written as given: UTF-8 text shown as such on a console, and, for `bytes`,
 // no line end rewritten (Windows writes "\r\n" for "\n" otherwise).
 void PrepareStandardOutput(bool bytes);
+
+// The file that an argument names, opened to read its bytes (on Windows by its wide name); null,
+// with errno set, when it cannot be.
+std::FILE* OpenToRead(const std::string& path);
 
 }  // namespace platform::cli

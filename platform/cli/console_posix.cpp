@@ -45,4 +45,6 @@ void KeepFreedMemory() {
 // Bytes are written as they are here.
 void PrepareStandardOutput(bool) {}
 
+std::FILE* OpenToRead(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
 }  // namespace platform::cli

@@ -11,7 +11,9 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "platform/cli/console.h"
@@ -59,6 +61,16 @@ void KeepFreedMemory() {}
 void PrepareStandardOutput(bool bytes) {
   SetConsoleOutputCP(CP_UTF8);
   if (bytes) _setmode(_fileno(stdout), _O_BINARY);
+}
+
+// fopen would read the path in the ANSI code page, which spells few names.
+std::FILE* OpenToRead(const std::string& path) {
+  const std::optional<std::u16string> wide = platform::fs::WideFromNameBytes(path);
+  if (!wide) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  return _wfopen(reinterpret_cast<const wchar_t*>(wide->c_str()), L"rb");
 }
 
 }  // namespace platform::cli

@@ -12,10 +12,6 @@ renumber::RenameResult Directory::RenameEntry(const std::string& from, const std
   return ToRenameResult(Rename(from, to));
 }
 
-std::string Directory::CaseFolded(std::string_view name) const {
-  return platform::fs::CaseFolded(name);
-}
-
 void Directory::LockFor(JournalFile::LockKind kind) {
   if (journal_.TakeLock(kind) == JournalFile::Lock::Busy) {
     throw BatchRefused(path_, BatchRefused::Cause::BatchRunning,

@@ -72,10 +72,11 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
   // The journal a batch left here, if any. Throws BatchRefused when it is not a file this program
   // could have written here, DirectoryError when it cannot be read.
   std::optional<std::string> ReadJournal();
-  // The placeholder that a rename cut short may have left under its new name, by the plan's
-  // word: an empty file, while the file to take that name is still under its old one.
+  // The name that a rename cut short may have left, by the plan's word: an empty placeholder
+  // under the new name while the file is still under its old one, or the old name of a file
+  // linked under its new one, provably one file. DropLeftover takes it away, told anew.
   std::optional<std::string> LeftoverOf(const renumber::journal::Plan& plan) const;
-  void DropLeftover(const std::string& leftover);
+  void DropLeftover(const renumber::journal::Plan& plan);
   // The journal of a batch takes the batch's lock first, and refuses when another batch holds it.
   std::optional<std::string> Keep(const renumber::PlanToKeep& plan) override;
   std::optional<std::string> Add(std::string_view record) override;

@@ -67,11 +67,30 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// mingw-w64's headers give the class another number when _WIN32_WINNT is Windows 10's; the flag
+// is not in them.
+constexpr auto kFileCaseSensitiveInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(23);
+constexpr ULONG kCaseSensitiveDirectory = 0x1;  // FILE_CS_FLAG_CASE_SENSITIVE_DIR
+
+// A directory of NTFS can be made to tell letter case apart (for Linux programs under WSL), where
+// the system can say so (Windows 10 1803 on). Elsewhere, wine included, which says nothing, the
+// file systems Windows mounts take names without regard to letter case, as its own upper case
+// gives it (reading_order_windows.cpp).
+bool TakesNamesWithoutLetterCase(HANDLE directory) {
+  FILE_CASE_SENSITIVE_INFO info{};
+  if (!GetFileInformationByHandleEx(directory, kFileCaseSensitiveInfo, &info, sizeof info)) {
+    return true;
+  }
+  return !(info.Flags & kCaseSensitiveDirectory);
+}
+
 }  // namespace
 
 struct Directory::System {
   System(std::wstring directory_root, HANDLE opened)
-      : root(std::move(directory_root)), directory(opened) {}
+      : root(std::move(directory_root)),
+        directory(opened),
+        ignores_letter_case(TakesNamesWithoutLetterCase(opened)) {}
   ~System() { CloseHandle(directory); }
   System(const System&) = delete;
   System& operator=(const System&) = delete;
@@ -79,9 +98,9 @@ struct Directory::System {
   static std::unique_ptr<System> Open(const std::string& path) {
     const std::optional<std::wstring> full = FullPathOf(path);
     if (!full) throw DirectoryError(path, ErrorOf(ERROR_INVALID_NAME));
-    const HANDLE directory =
-        CreateFileW(full->c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE directory = CreateFileW(full->c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (directory == INVALID_HANDLE_VALUE) throw DirectoryError(path, LastError());
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(directory, &information) ||
@@ -104,6 +123,7 @@ struct Directory::System {
   // Held open without sharing deletion, so that the directory cannot be moved or removed under
   // the batch and its path always names the directory opened.
   const HANDLE directory;
+  const bool ignores_letter_case;
 };
 
 Directory::Directory(const std::string& path)
@@ -155,9 +175,11 @@ bool Directory::HasEntry(const std::string& name) {
   return path && Exists(*path);
 }
 
-// The file systems Windows mounts take names without regard to letter case, as its own upper
-// case gives it (reading_order_windows.cpp).
-bool Directory::IgnoresLetterCase() { return true; }
+bool Directory::IgnoresLetterCase() { return system_->ignores_letter_case; }
+
+std::string Directory::CaseFolded(std::string_view name) const {
+  return platform::fs::CaseFolded(name);
+}
 
 std::size_t Directory::MaxNameLength() const {
   DWORD longest = 0;
@@ -224,6 +246,6 @@ std::optional<std::string> Directory::LeftoverOf(const renumber::journal::Plan&)
   return std::nullopt;
 }
 
-void Directory::DropLeftover(const std::string&) {}
+void Directory::DropLeftover(const renumber::journal::Plan&) {}
 
 }  // namespace platform::fs

@@ -19,6 +19,11 @@ namespace platform::fs {
 
 // The hidden file in which a batch keeps its plan while it runs.
 inline constexpr char kJournalName[] = ".filorda-journal";
+// Where a medium cannot add to a file it reopened (FAT through fusefat), the journal is written
+// whole under this name, synced, and put in place of the old one.
+inline constexpr char kJournalRewriteName[] = ".filorda-journal-new";
+// The journal's second name for as long as it takes to see whether the medium shows hard links.
+inline constexpr char kJournalLinkName[] = ".filorda-journal-link";
 
 // The journal file of one open directory, and the lock that keeps one batch at a time there: the
 // one place that opens, checks, reads, writes, syncs and removes `.filorda-journal`. The journal
@@ -61,19 +66,38 @@ class JournalFile {
   // with it.
   [[nodiscard]] int AddRecord(std::string_view record);
 
+  // Whether the directory's file system shows two hard links as one file, so that a rename cut
+  // between its link and its unlink can be finished by the next run: the journal, linked under a
+  // second hidden name, must show so (sshfs shows neither file numbers nor link counts). The
+  // second name goes at once; one that a cut left goes when the journal is read.
+  bool LinksShowAsOneFile();
+
  private:
-  // The one way records reach the file: appended and synced. A file system that cannot append
-  // to a file it reopened would write the journal whole into a fresh file here instead.
+  // The one way records reach the file: appended and synced; where the file system cannot add
+  // to a file it reopened, the journal is written whole into a fresh file that takes its place.
   [[nodiscard]] int Append(std::string_view record);
   [[nodiscard]] int OpenForAdding();
+  [[nodiscard]] int RewriteWith(std::string_view record);
   bool StillOurs() const;
+  // A file under `name` that only a cut of this program can have left: a regular file of ours
+  // whose text begins with the journal's text, so that its going loses nothing the journal does
+  // not hold.
+  bool IsCopyOfJournal(const char* name) const;
   void Close();
 
   std::intptr_t directory_;
   std::string path_;
   std::intptr_t file_ = -1;  // the journal being written
+  bool reopened_ = false;    // file_ is the journal this run read, opened again to add to it
+  bool rewrites_ = false;    // the file system refuses that: each record rewrites the journal
+  // The text read and what this run added to it.
+  std::string read_text_;
   bool active_ = false;
   bool locked_ = false;
+#ifdef _WIN32
+  // Windows locks no directory: the lock is a named object of the system's, held open.
+  std::intptr_t claim_ = 0;
+#endif
   // The journal's identity when this run wrote or read it (device and file number).
   std::uint64_t device_ = 0;
   std::uint64_t number_ = 0;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs/file_identity.h"
 #include "platform/fs/fs_error.h"
 #include "platform/fs/journal_file.h"
 #include "platform/fs/path_rules.h"
@@ -41,6 +42,9 @@ int SyncDirectory(int directory_fd) {
   if (fsync(directory_fd) == 0 || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return 0;
   return errno;
 }
+
+// fusefat opens a file it did not make in this mount for writing, then refuses every write to it.
+bool RefusesWritesToReopenedFiles(int error) { return error == EPERM || error == EACCES; }
 
 std::string ReasonOf(int error) { return ErrorText(ErrorFromSystemCode(error)); }
 
@@ -80,6 +84,9 @@ JournalFile::JournalFile(JournalFile&& other) noexcept
     : directory_(other.directory_),
       path_(std::move(other.path_)),
       file_(std::exchange(other.file_, -1)),
+      reopened_(other.reopened_),
+      rewrites_(other.rewrites_),
+      read_text_(std::move(other.read_text_)),
       active_(std::exchange(other.active_, false)),
       locked_(std::exchange(other.locked_, false)),
       device_(other.device_),
@@ -91,6 +98,9 @@ JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
     directory_ = other.directory_;
     path_ = std::move(other.path_);
     file_ = std::exchange(other.file_, -1);
+    reopened_ = other.reopened_;
+    rewrites_ = other.rewrites_;
+    read_text_ = std::move(other.read_text_);
     active_ = std::exchange(other.active_, false);
     locked_ = std::exchange(other.locked_, false);
     device_ = other.device_;
@@ -170,6 +180,12 @@ std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>&
   device_ = st.st_dev;
   number_ = st.st_ino;
   active_ = true;
+  read_text_ = text;
+  // A rewrite cut before it took the journal's place, or the journal's second name left by a cut
+  // while the medium was asked about hard links: the journal holds all that either does.
+  for (const char* name : {kJournalRewriteName, kJournalLinkName}) {
+    if (IsCopyOfJournal(name)) unlinkat(Fd(directory_), name, 0);
+  }
   return text;
 }
 
@@ -193,6 +209,10 @@ std::optional<std::string> JournalFile::Keep(const renumber::PlanToKeep& plan) {
   }
   Close();
   file_ = fd;
+  // A file of this run: written to as it is, whatever the journal read before needed.
+  reopened_ = false;
+  rewrites_ = false;
+  read_text_.clear();
   device_ = st.st_dev;
   number_ = st.st_ino;
   active_ = true;
@@ -218,13 +238,79 @@ int JournalFile::OpenForAdding() {
     return ESTALE;
   }
   file_ = fd;
+  reopened_ = true;
   return 0;
 }
 
 int JournalFile::Append(std::string_view record) {
-  if (const int error = OpenForAdding()) return error;
-  if (!WriteAll(Fd(file_), record) || fdatasync(Fd(file_)) != 0) return errno;
+  if (!rewrites_) {
+    if (const int error = OpenForAdding()) return error;
+    if (WriteAll(Fd(file_), record)) {
+      if (fdatasync(Fd(file_)) != 0) return errno;
+      if (reopened_) read_text_.append(record);
+      return 0;
+    }
+    const int error = errno;
+    if (!reopened_ || !RefusesWritesToReopenedFiles(error)) return error;
+    rewrites_ = true;
+    Close();
+  }
+  return RewriteWith(record);
+}
+
+// The journal's text and the record, whole in a fresh file, synced and closed, then renamed over
+// the journal: the one rename that replaces, and only the journal this run read. A cut before the
+// rename leaves the old journal, which lacks only the record whose step was not taken. The fresh
+// file is not written again once renamed (fusefat would write its size where its entry was), so
+// each record makes a fresh one.
+int JournalFile::RewriteWith(std::string_view record) {
+  const int directory = Fd(directory_);
+  const int fd = openat(directory, kJournalRewriteName,
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  int error = 0;
+  if (!WriteAll(fd, read_text_) || !WriteAll(fd, record) || fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && !StillOurs()) error = ESTALE;
+  if (error == 0 && renameat(directory, kJournalRewriteName, directory, kJournalName) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    unlinkat(directory, kJournalRewriteName, 0);
+    return error;
+  }
+  struct stat st {};
+  if (const int synced = SyncDirectory(directory)) return synced;
+  if (fstatat(directory, kJournalName, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  read_text_.append(record);
+  device_ = st.st_dev;
+  number_ = st.st_ino;
   return 0;
+}
+
+bool JournalFile::IsCopyOfJournal(const char* name) const {
+  const int directory = Fd(directory_);
+  struct stat st {};
+  if (read_text_.empty() || fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+      static_cast<std::size_t>(st.st_size) < read_text_.size() ||
+      static_cast<std::size_t>(st.st_size) > read_text_.size() + (1 << 16)) {
+    return false;
+  }
+  const int fd = openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string text;
+  const bool read = ReadUpTo(fd, read_text_.size(), text);
+  close(fd);
+  return read && text == read_text_;
+}
+
+bool JournalFile::LinksShowAsOneFile() {
+  if (!StillOurs()) return false;
+  const int directory = Fd(directory_);
+  if (linkat(directory, kJournalName, directory, kJournalLinkName, 0) != 0) return false;
+  const bool shown = AreOneFile(directory, kJournalName, kJournalLinkName);
+  return unlinkat(directory, kJournalLinkName, 0) == 0 && shown;
 }
 
 int JournalFile::AddRecord(std::string_view record) { return Append(record); }

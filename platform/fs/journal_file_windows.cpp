@@ -2,13 +2,16 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Windows form of the journal file, written against the Win32 API. Windows locks no directory;
-// the journal's own file is the batch's claim: a batch holds it open, sharing reading only, from
-// the moment it writes or reads it to its removal, so that no other batch can open it meanwhile.
+// Windows form of the journal file, written against the Win32 API. Windows locks no directory:
+// the batch's lock is a named object of the system's, and the journal's own file a second claim,
+// which a batch holds open, sharing reading only, from the moment it writes or reads it to its
+// removal, so that no other batch can open it meanwhile.
 #include <aclapi.h>
+#include <sddl.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -100,28 +103,133 @@ std::string AccountName(const std::vector<BYTE>& sid) {
   return text;
 }
 
+// ---- The batch's lock
+//
+// A named object of the system's lasts as long as a handle to it is open, so that a crash
+// releases the lock with the process's handles. A batch puts up the batch's claim on the
+// directory, and holds the directory when it is the one that made it; a dry run puts up the claim
+// that dry runs share. Each then looks for the other kind's: as the system makes and finds names
+// one at a time, of a batch and a dry run that start together at least one sees the other.
+
+constexpr wchar_t kBatchClaim[] = L"filorda-batch-";
+constexpr wchar_t kDryRunClaim[] = L"filorda-dry-run-";
+
+// The global names are every session's, so that two users' batches in one directory see each
+// other; a process that may not make a global name (in an app container) makes its session's.
+constexpr const wchar_t* kNamespaces[] = {L"Global\\", L"Local\\"};
+
+std::wstring Hex(const void* bytes, std::size_t size) {
+  static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+  std::wstring text;
+  for (std::size_t i = size; i-- > 0;) {
+    const auto byte = static_cast<const unsigned char*>(bytes)[i];
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xF];
+  }
+  return text;
+}
+
+// The directory as the system knows it, whatever path leads to it: its volume's serial number
+// and its file number; nothing where the file system numbers no file. A file system that has no
+// 128-bit numbers (FAT, on a memory card) still gives the 64-bit ones.
+std::wstring DirectoryIdentity(HANDLE directory) {
+  FILE_ID_INFO id{};
+  if (!GetFileInformationByHandleEx(directory, FileIdInfo, &id, sizeof id)) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(directory, &info)) return {};
+    id.VolumeSerialNumber = info.dwVolumeSerialNumber;
+    const ULONGLONG index = (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    std::memcpy(id.FileId.Identifier, &index, sizeof index);
+  }
+  const FILE_ID_128 none{};
+  if (std::memcmp(&id.FileId, &none, sizeof none) == 0) return {};
+  return Hex(&id.VolumeSerialNumber, sizeof id.VolumeSerialNumber) + L"-" +
+         Hex(id.FileId.Identifier, sizeof id.FileId.Identifier);
+}
+
+struct Claim {
+  HANDLE handle = nullptr;
+  bool first = false;  // made by this call: no other held it
+  const wchar_t* space = nullptr;
+};
+
+// Anyone may open a claim to see that it is there, and do nothing else with it.
+Claim PutUp(const std::wstring& name) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          L"D:(A;;0x00100000;;;WD)", SDDL_REVISION_1, &descriptor, nullptr)) {
+    return {};
+  }
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  Claim claim;
+  for (const wchar_t* space : kNamespaces) {
+    SetLastError(ERROR_SUCCESS);
+    const HANDLE handle = CreateEventExW(&attributes, (space + name).c_str(), 0, SYNCHRONIZE);
+    if (handle != nullptr) {
+      claim = {handle, GetLastError() != ERROR_ALREADY_EXISTS, space};
+      break;
+    }
+    if (GetLastError() != ERROR_ACCESS_DENIED) break;
+  }
+  LocalFree(descriptor);
+  return claim;
+}
+
+// Whatever is under the name is there, whether this user may open it or not.
+bool IsPutUp(const wchar_t* space, const std::wstring& name) {
+  const HANDLE handle = OpenEventW(SYNCHRONIZE, FALSE, (space + name).c_str());
+  if (handle == nullptr) return GetLastError() != ERROR_FILE_NOT_FOUND;
+  CloseHandle(handle);
+  return true;
+}
+
+JournalFile::Lock ClaimDirectory(HANDLE directory, JournalFile::LockKind kind, HANDLE& held) {
+  const std::wstring identity = DirectoryIdentity(directory);
+  if (identity.empty()) return JournalFile::Lock::NotOffered;
+  const bool batch = kind == JournalFile::LockKind::Batch;
+  const Claim claim = PutUp((batch ? kBatchClaim : kDryRunClaim) + identity);
+  if (claim.handle == nullptr) return JournalFile::Lock::NotOffered;
+  if ((batch && !claim.first) ||
+      IsPutUp(claim.space, (batch ? kDryRunClaim : kBatchClaim) + identity)) {
+    CloseHandle(claim.handle);
+    return JournalFile::Lock::Busy;
+  }
+  held = claim.handle;
+  return JournalFile::Lock::Held;
+}
+
+void Release(std::intptr_t& claim) {
+  if (claim != 0) CloseHandle(Handle(std::exchange(claim, 0)));
+}
+
 }  // namespace
 
 JournalFile::JournalFile(std::intptr_t directory, const std::string& path)
     : directory_(directory), path_(JoinPath(path, kJournalName)) {}
 
-JournalFile::~JournalFile() { Close(); }
+JournalFile::~JournalFile() {
+  Close();
+  Release(claim_);
+}
 
 JournalFile::JournalFile(JournalFile&& other) noexcept
     : directory_(other.directory_),
       path_(std::move(other.path_)),
       file_(std::exchange(other.file_, -1)),
       active_(std::exchange(other.active_, false)),
-      locked_(std::exchange(other.locked_, false)) {}
+      locked_(std::exchange(other.locked_, false)),
+      claim_(std::exchange(other.claim_, 0)) {}
 
 JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
   if (this != &other) {
     Close();
+    Release(claim_);
     directory_ = other.directory_;
     path_ = std::move(other.path_);
     file_ = std::exchange(other.file_, -1);
     active_ = std::exchange(other.active_, false);
     locked_ = std::exchange(other.locked_, false);
+    claim_ = std::exchange(other.claim_, 0);
   }
   return *this;
 }
@@ -130,12 +238,17 @@ void JournalFile::Close() {
   if (file_ != -1) CloseHandle(Handle(std::exchange(file_, -1)));
 }
 
-// A batch's claim is its journal's file, held from the moment it is written or read: `locked_`
-// says that the journal read is to be held for the batch. Previews claim nothing.
+// `locked_` says that the journal read is to be held for the batch, as its second claim: so it is
+// where the file system offers no lock too.
 JournalFile::Lock JournalFile::TakeLock(LockKind kind) {
-  if (kind == LockKind::Preview) return Lock::NotOffered;
-  locked_ = true;
-  return Lock::Held;
+  Lock lock = Lock::Held;
+  if (claim_ == 0) {
+    HANDLE held = nullptr;
+    lock = ClaimDirectory(Handle(directory_), kind, held);
+    claim_ = Held(held);
+  }
+  if (lock != Lock::Busy && kind == LockKind::Batch) locked_ = true;
+  return lock;
 }
 
 namespace {
@@ -222,6 +335,9 @@ std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>&
 // Hidden by its attribute, as a leading dot hides nothing on Windows; shared for reading only
 // until it goes.
 std::optional<std::string> JournalFile::Keep(const renumber::PlanToKeep& plan) {
+  if (TakeLock(LockKind::Batch) == Lock::Busy) {
+    return ErrorText({ErrorKind::BatchRunning, 0});
+  }
   const std::wstring path = SystemPath(path_);
   const HANDLE file =
       CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,

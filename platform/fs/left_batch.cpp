@@ -22,7 +22,7 @@ std::optional<LeftBatch> ReadLeftBatch(Directory& directory) {
 
 renumber::BatchCounts FinishLeftBatch(Directory& directory, const LeftBatch& left,
                                       renumber::WorkLogWriter& log, const std::atomic<bool>* stop) {
-  if (left.leftover) directory.DropLeftover(*left.leftover);
+  if (left.leftover) directory.DropLeftover(left.plan.plan());
   return renumber::FinishBatch(left.plan, {directory, directory, log, stop});
 }
 

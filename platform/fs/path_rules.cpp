@@ -34,8 +34,11 @@ bool IsWindowsDeviceName(std::string_view name) {
       base == "CONOUT$") {
     return true;
   }
-  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
-         base[3] >= '1' && base[3] <= '9';
+  if (!base.starts_with("COM") && !base.starts_with("LPT")) return false;
+  // A port's number: 1 to 9, or the superscripts ¹ ² ³, which Windows takes for ports too.
+  const std::string_view number = std::string_view(base).substr(3);
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\u00B9" ||
+         number == "\u00B2" || number == "\u00B3";
 }
 
 char Separator(PathStyle style) { return style == PathStyle::Windows ? '\\' : '/'; }

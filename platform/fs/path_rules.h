@@ -41,8 +41,8 @@ std::vector<std::string> DirectoryAndAncestors(std::string_view directory);
 bool IsAtOrBelow(std::string_view directory, std::string_view place);
 
 // True when Windows takes `name` for a device whatever its extension and letter case (CON, PRN,
-// AUX, NUL, COM1 to COM9, LPT1 to LPT9, and the console's CONIN$ and CONOUT$): opening "COM1.txt"
-// there opens a serial port.
+// AUX, NUL, COM1 to COM9, LPT1 to LPT9, the ports numbered ¹ ² ³, and the console's CONIN$ and
+// CONOUT$): opening "COM1.txt" there opens a serial port.
 bool IsWindowsDeviceName(std::string_view name);
 
 // True when `name` names an entry of one directory and nothing else: not empty, not "." or "..",

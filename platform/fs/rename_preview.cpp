@@ -23,7 +23,8 @@ std::size_t ExpectedEntries(const Listing& listing) {
 
 RenamePreview::RenamePreview(Directory& directory, const Listing& listing,
                              const std::optional<std::string>& leftover)
-    : ignores_letter_case_(directory.IgnoresLetterCase()),
+    : directory_(directory),
+      ignores_letter_case_(directory.IgnoresLetterCase()),
       max_name_length_(directory.MaxNameLength()),
       write_problem_(directory.WriteProblem()),
       index_(KeyAt{this}, ExpectedEntries(listing)) {
@@ -36,8 +37,9 @@ RenamePreview::RenamePreview(Directory& directory, const Listing& listing,
   }
 }
 
+// The directory's own notion, so that the dry run plans as the real run does.
 std::string RenamePreview::CaseFolded(std::string_view name) const {
-  return platform::fs::CaseFolded(name);
+  return directory_.CaseFolded(name);
 }
 
 std::string_view RenamePreview::HeldNames::Hold(std::string_view name) {

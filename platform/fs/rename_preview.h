@@ -23,8 +23,8 @@ namespace platform::fs {
 // be written where the directory refuses writing. The system is asked once per directory.
 class RenamePreview final : public renumber::EntryRenamer, public renumber::BatchJournal {
  public:
-  // `listing` must outlive the preview. A placeholder that a rename cut short left is not counted
-  // as an entry: the real run removes it first.
+  // `directory` and `listing` must outlive the preview. A placeholder that a rename cut short left
+  // is not counted as an entry: the real run removes it first.
   RenamePreview(Directory& directory, const Listing& listing,
                 const std::optional<std::string>& leftover = std::nullopt);
   RenamePreview(const RenamePreview&) = delete;
@@ -83,6 +83,7 @@ class RenamePreview final : public renumber::EntryRenamer, public renumber::Batc
     return ignores_letter_case_ ? folded_[i] : entries_[i].spelling();
   }
 
+  const Directory& directory_;
   const bool ignores_letter_case_;
   const std::size_t max_name_length_;
   const std::optional<SystemError> write_problem_;

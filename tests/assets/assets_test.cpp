@@ -12,39 +12,38 @@
 #include <QStringList>
 #include <QSvgRenderer>
 #include <QTextStream>
-#include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "tests/support/table_rows.h"
 
 namespace {
 
 struct Picture {
+  const char* name;
   const char* path;
   QSize size;
   // Small glyphs are drawn on whole pixels: no pixel may come out half covered.
   bool pixel_aligned;
 };
 
-void PrintTo(const Picture& picture, std::ostream* os) { *os << picture.path; }
+void PrintTo(const Picture& picture, std::ostream* out) { *out << picture.name; }
 
 const std::vector<Picture> kPictures = {
-    {":/filorda/icon.svg", {128, 128}, false},
-    {":/filorda/icon-16.svg", {16, 16}, true},
-    {":/filorda/icon-32.svg", {32, 32}, true},
-    {":/filorda/banner.svg", {330, 140}, false},
-    {":/filorda/door.svg", {16, 16}, true},
-    {":/filorda/door-disabled.svg", {16, 16}, true},
-    {":/filorda/flag.svg", {18, 18}, true},
-    {":/filorda/animation/frame1.svg", {32, 32}, false},
-    {":/filorda/animation/frame2.svg", {32, 32}, false},
-    {":/filorda/animation/frame3.svg", {32, 32}, false},
-    {":/filorda/animation/frame4.svg", {32, 32}, false},
-    {":/filorda/animation/frame5.svg", {32, 32}, false},
-    {":/filorda/animation/frame6.svg", {32, 32}, false},
-    {":/filorda/animation/frame7.svg", {32, 32}, false},
+    {"Icon", ":/filorda/icon.svg", {128, 128}, false},
+    {"Icon16", ":/filorda/icon-16.svg", {16, 16}, true},
+    {"Icon32", ":/filorda/icon-32.svg", {32, 32}, true},
+    {"Banner", ":/filorda/banner.svg", {330, 140}, false},
+    {"Door", ":/filorda/door.svg", {16, 16}, true},
+    {"DoorDisabled", ":/filorda/door-disabled.svg", {16, 16}, true},
+    {"Flag", ":/filorda/flag.svg", {18, 18}, true},
+    {"AnimationFrame1", ":/filorda/animation/frame1.svg", {32, 32}, false},
+    {"AnimationFrame2", ":/filorda/animation/frame2.svg", {32, 32}, false},
+    {"AnimationFrame3", ":/filorda/animation/frame3.svg", {32, 32}, false},
+    {"AnimationFrame4", ":/filorda/animation/frame4.svg", {32, 32}, false},
+    {"AnimationFrame5", ":/filorda/animation/frame5.svg", {32, 32}, false},
+    {"AnimationFrame6", ":/filorda/animation/frame6.svg", {32, 32}, false},
+    {"AnimationFrame7", ":/filorda/animation/frame7.svg", {32, 32}, false},
 };
 
 constexpr auto kAnimation = ":/filorda/animation/work.anim";
@@ -101,9 +100,9 @@ std::vector<Frame> ReadAnimation() {
   return frames;
 }
 
-class PictureTest : public testing::TestWithParam<Picture> {};
+class PictureTable : public testing::TestWithParam<Picture> {};
 
-TEST_P(PictureTest, IsCompiledInAndDrawsAtItsSize) {
+TEST_P(PictureTable, IsCompiledInAndDrawsAtItsSize) {
   const Picture& picture = GetParam();
   ASSERT_TRUE(QFile::exists(picture.path));
   QSvgRenderer renderer{QString(picture.path)};
@@ -118,17 +117,7 @@ TEST_P(PictureTest, IsCompiledInAndDrawsAtItsSize) {
   }
 }
 
-// A row's name from its path, so that the name ctest lists says which picture it is:
-// ":/filorda/animation/frame1.svg" gives animation_frame1.
-std::string PictureName(const testing::TestParamInfo<Picture>& info) {
-  std::string name(std::string_view(info.param.path).substr(std::strlen(":/filorda/")));
-  name.erase(name.rfind('.'));
-  std::replace_if(
-      name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) == 0; }, '_');
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Assets, PictureTest, testing::ValuesIn(kPictures), PictureName);
+INSTANTIATE_TEST_SUITE_P(Assets, PictureTable, testing::ValuesIn(kPictures), RowName());
 
 TEST(DoorGlyphs, DisabledDoorIsTheSameShapeInGreys) {
   const QImage enabled = Render(":/filorda/door.svg", {16, 16});
@@ -152,7 +141,9 @@ TEST(WorkAnimation, HasSevenTimedFramesThatExist) {
     EXPECT_GE(frame.milliseconds, 60);
     EXPECT_LE(frame.milliseconds, 160);
     const QString path = kAnimationFolder + frame.file;
-    ASSERT_TRUE(QFile::exists(path));
+    const bool exists = QFile::exists(path);
+    EXPECT_TRUE(exists);
+    if (!exists) continue;
     EXPECT_EQ(QSvgRenderer(path).defaultSize(), QSize(32, 32));
   }
 }

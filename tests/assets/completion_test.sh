@@ -5,11 +5,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The bash completion of filorda-cli, called as bash calls it: COMP_WORDS and COMP_CWORD split as
-# bash splits a command line, in a directory holding folders and a file.
-#   completion_test.sh COMPLETION_FILE
+# bash splits a command line, in a directory holding folders and a file. The options, which of
+# them take a value, and the zeros one may choose are the program's own, read from its --help.
+#   completion_test.sh COMPLETION_FILE FILORDA_CLI
 set -o pipefail
 
-completion_file=$1
+completion_file=$1 cli=$2
+help=$("$cli" --help) || exit 1
 bash_completion=${BASH_COMPLETION_SCRIPT:-/usr/share/bash-completion/bash_completion}
 if [ ! -r "$bash_completion" ]; then
   echo "SKIPPED: bash-completion is not installed ($bash_completion is missing): apt-get install bash-completion"
@@ -56,8 +58,23 @@ expect() {
   fi
 }
 
-all_options=(--prefix --zeros --only-ext --dry-run --null --undo --help --version)
+mapfile -t all_options < <(sed -n 's/^  \(--[a-z-]*\).*/\1/p' <<<"$help")
+mapfile -t value_options < <(sed -n 's/^  \(--[a-z-]*\) [A-Z][A-Z]*  .*/\1/p' <<<"$help")
+read -r fewest most < <(sed -n 's/.*visible zeros, \([0-9]\) to \([0-9]\):.*/\1 \2/p' <<<"$help")
+mapfile -t zeros < <(seq "$fewest" "$most")
 folders=(-odd "my photos" photos)
+[ ${#all_options[@]} -gt 0 ] && [ ${#value_options[@]} -gt 0 ] && [ ${#zeros[@]} -gt 0 ] || {
+  echo "FAIL: no options, values or zeros read from $cli --help"
+  exit 1
+}
+
+# An option that takes a value is known to: what follows it is never offered as the directory.
+for option in "${value_options[@]}"; do
+  if [ "$(complete_line "filorda-cli $option ")" = "$(printf '%s\n' "${folders[@]}" | LC_ALL=C sort)" ]; then
+    echo "FAIL: '$option ' offers the directories, as if $option took no value"
+    failures=$((failures + 1))
+  fi
+done
 
 # Options.
 expect 'filorda-cli -' "${all_options[@]}"
@@ -66,10 +83,10 @@ expect 'filorda-cli --d' --dry-run
 expect 'filorda-cli --n' --null
 expect 'filorda-cli --zeros 1 --pre' --prefix
 # The values of --zeros, after a blank or an equals sign.
-expect 'filorda-cli --zeros ' 0 1 2 3
-expect 'filorda-cli --zeros=' 0 1 2 3
+expect 'filorda-cli --zeros ' "${zeros[@]}"
+expect 'filorda-cli --zeros=' "${zeros[@]}"
 expect 'filorda-cli --zeros=2' 2
-expect 'filorda-cli --dry-run --zeros ' 0 1 2 3
+expect 'filorda-cli --dry-run --zeros ' "${zeros[@]}"
 # A prefix and an extension are free text: neither folders nor files are offered.
 expect 'filorda-cli --prefix '
 expect 'filorda-cli --only-ext '

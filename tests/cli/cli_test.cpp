@@ -12,10 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <thread>
 
-#include "tests/support/exfat_card.h"
+#include "filorda/version.h"
+#include "tests/support/medium.h"
 #include "tests/support/read_only_mount.h"
 #include "tests/support/temp_dir.h"
 
@@ -172,7 +176,7 @@ TEST(FilordaCli, ExitStatusTellsWhatHappened) {
     EXPECT_EQ(dir.Snapshot(), before) << row.label;
   }
   EXPECT_NE(RunCli(dir.path(), {"--help"}).out.find("Usage: filorda-cli"), std::string::npos);
-  EXPECT_EQ(RunCli(dir.path(), {"--version"}).out, "filorda-cli 1.1\n");
+  EXPECT_EQ(RunCli(dir.path(), {"--version"}).out, "filorda-cli " FILORDA_VERSION "\n");
 }
 
 // The extension is text that ends a name, never a pattern or a list of them.
@@ -842,8 +846,10 @@ TEST(FilordaCli, WithoutTheSystemsNoReplaceRenameNothingIsReplacedOrLeftTwice) {
       {"hard links instead", "-e inject=renameat2:error=EINVAL", "a.txt ==> DATA1.txt\n", false},
       {"a placeholder instead", "-e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
        "a.txt ==> DATA1.txt\n", false},
+      // The first unlink takes away the journal's second name, which tells whether the links
+      // can be told for what they are; the second is the first rename's.
       {"the old name cannot go",
-       "-e inject=renameat2:error=EINVAL -e inject=unlinkat:error=EIO:when=1",
+       "-e inject=renameat2:error=EINVAL -e inject=unlinkat:error=EIO:when=2",
        "a.txt ==> DATA1.txt : échec (Erreur E/S 5)\n", true},
   };
   for (const auto& row : rows) {
@@ -981,6 +987,290 @@ TEST(FilordaCliOnACard, AFileAnotherProgramCreatesMeanwhileIsNeverReplaced) {
   }
   EXPECT_EQ(contents["racer\n"], refused) << run.out;
   EXPECT_EQ(contents.size(), std::size_t{kFiles} + (refused > 0 ? 1 : 0));
+}
+
+// ---- Every medium people renumber on
+
+using Kind = Medium::Kind;
+
+// The media on which the usual renumberings must end exactly as on tmpfs.
+const Kind kMedia[] = {Kind::Exfat, Kind::Ntfs, Kind::NtfsLow, Kind::Fat, Kind::Sshfs};
+
+// FAT through fusefat holds no name beyond ASCII.
+bool Holds(Kind kind, const std::vector<std::string>& names) {
+  if (kind != Kind::Fat) return true;
+  return std::all_of(names.begin(), names.end(), [](const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return c > 0 && c < 0x7f; });
+  });
+}
+
+// Makes `names` in a new directory `name` of `parent`, each file its name as content.
+std::string MakeDirectory(const std::string& parent, const std::string& name,
+                          const std::vector<std::string>& names) {
+  const std::string dir = parent + "/" + name;
+  std::filesystem::create_directory(dir);
+  for (const auto& file : names) std::ofstream(dir + "/" + file) << file;
+  return dir;
+}
+
+const std::vector<std::string> kMixed = {"a.txt",     "b.gif",     "c.jpg",
+                                         "DATA1.txt", "DATA2.txt", "data6.jpg"};
+
+TEST(FilordaCliOnEveryMedium, RenumbersAsOnTmpfsAndTheDryRunSaysSo) {
+  std::vector<std::string> camera;
+  for (int i = 0; i < 120; ++i) {
+    std::string number = std::to_string(i);
+    camera.push_back("IMG_" + std::string(4 - number.size(), '0') + number + ".JPG");
+  }
+  const struct {
+    const char* label;
+    std::vector<std::string> names;
+    std::vector<std::string> options;
+  } rows[] = {
+      {"camera files, prefix in the other case", camera, {"--prefix", "img_", "--zeros", "3"}},
+      {"older numbers moved out of the way, a change of letter case", kMixed, {}},
+      {"letter case only", {"data1.txt", "data2.txt", "x"}, {}},
+      {"names of letters beyond ASCII only", {"фото1", "фото2", "фото3"}, {"--prefix", "Фото"}},
+      {"an accented letter beside a digit", {"0", "é1"}, {"--prefix", "É"}},
+  };
+  for (const Kind kind : kMedia) {
+    Medium medium(kind);
+    if (!medium.mounted()) {
+      std::cout << Medium::Name(kind) << " skipped: " << medium.why() << "\n";
+      continue;
+    }
+    int row_number = 0;
+    for (const auto& row : rows) {
+      const std::string label = std::string(Medium::Name(kind)) + ", " + row.label;
+      if (!Holds(kind, row.names) || !Holds(kind, row.options)) continue;
+      TempDir disk;
+      for (const auto& name : row.names) disk.CreateFile(name, name);
+      const std::string on_medium =
+          MakeDirectory(medium.path(), std::to_string(row_number++), row.names);
+      std::vector<std::string> args = row.options;
+      args.push_back(".");
+      std::vector<std::string> dry_args = args;
+      dry_args.insert(dry_args.begin(), "--dry-run");
+      const CliRun on_disk = RunCli(disk.path(), args);
+      const CliRun dry = RunCli(on_medium, dry_args);
+      const CliRun real = RunCli(on_medium, args);
+      EXPECT_EQ(real.out, on_disk.out) << label << "\n" << real.err;
+      EXPECT_EQ(real.status, on_disk.status) << label;
+      EXPECT_EQ(dry.out, real.out) << label << ": the dry run foretells the run";
+      EXPECT_EQ(SnapshotOf(on_medium), disk.Snapshot()) << label;
+      const CliRun again = RunCli(on_medium, args);
+      EXPECT_NE(again.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos)
+          << label << ": a second run renames nothing\n"
+          << again.out;
+    }
+  }
+}
+
+// The calls between which a rename in several steps can be cut on each medium: a link and its
+// unlink, a placeholder's note and the rename over the placeholder.
+std::vector<std::string> StepsOfARename(Kind kind) {
+  switch (kind) {
+    case Kind::Ntfs:
+    case Kind::NtfsLow:
+      return {"linkat", "unlinkat"};
+    case Kind::Sshfs:  // the journal linked, to see that links are not shown, then placeholders
+      return {"linkat", "unlinkat", "renameat"};
+    default:
+      return {"renameat", "fdatasync"};
+  }
+}
+
+// Kills a run of kMixed in a fresh directory that `make` gives, at every `call` in turn (with
+// `faults` besides), until the call no longer comes; after each, a run must end as one on tmpfs.
+void ExpectEveryKillFinished(const std::string& label, const std::function<std::string()>& make,
+                             const std::vector<std::string>& calls, const std::string& faults) {
+  TempDir reference;
+  for (const auto& name : kMixed) reference.CreateFile(name, name);
+  ASSERT_EQ(RunCli(reference.path(), {"."}).status, 0);
+  for (const std::string& call : calls) {
+    for (int when = 1;; ++when) {
+      const std::string step = label + ", " + call + " #" + std::to_string(when);
+      const std::string dir = make();
+      const CliRun killed = RunCli(dir, {"."},
+                                   "strace -f -o /dev/null" + faults + " -e inject=" + call +
+                                       ":signal=SIGKILL:when=" + std::to_string(when));
+      if (killed.status != 128 + 9) {
+        EXPECT_EQ(killed.status, 0) << step << ": " << killed.err;
+        EXPECT_GT(when, 1) << step << ": the call never came";
+        break;
+      }
+      const CliRun again = RunCli(dir, {"."});
+      EXPECT_EQ(again.status, 0) << step << ": " << again.err << again.out;
+      EXPECT_EQ(SnapshotOf(dir), reference.Snapshot()) << step << "\n" << again.out;
+      ASSERT_LT(when, 60) << step;
+    }
+  }
+}
+
+// Where the system's rename cannot refuse to replace, a kill between a link and its unlink, or
+// between a placeholder and the rename over it, is finished by the next run as one run.
+TEST(FilordaCli, ARunKilledInTheMiddleOfARenameInSeveralStepsIsFinishedByTheNext) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  const struct {
+    const char* label;
+    std::string faults;
+    std::vector<std::string> calls;
+  } rows[] = {
+      {"hard links", " -e inject=renameat2:error=EINVAL", {"linkat", "unlinkat"}},
+      {"placeholders",
+       " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
+       {"renameat", "fdatasync"}},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::unique_ptr<TempDir>> dirs;
+    const auto make = [&] {
+      dirs.push_back(std::make_unique<TempDir>());
+      for (const auto& name : kMixed) dirs.back()->CreateFile(name, name);
+      return dirs.back()->path();
+    };
+    ExpectEveryKillFinished(row.label, make, row.calls, row.faults);
+  }
+}
+
+// On every medium, a run killed at every such call, then a run, ends as one run on tmpfs; on FAT
+// the second run finishes the first although the medium cannot add to the journal it reopened.
+TEST(FilordaCliOnEveryMedium, ARunKilledAtAnyStepOfARenameIsFinishedByTheNext) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  for (const Kind kind : kMedia) {
+    Medium medium(kind);
+    if (!medium.mounted()) {
+      std::cout << Medium::Name(kind) << " skipped: " << medium.why() << "\n";
+      continue;
+    }
+    int run_number = 0;
+    const auto make = [&] {
+      return MakeDirectory(medium.path(), std::to_string(run_number++), kMixed);
+    };
+    ExpectEveryKillFinished(Medium::Name(kind), make, StepsOfARename(kind), "");
+  }
+}
+
+// The other program of the test below, given how many names to look for and where to note what
+// it wrote.
+constexpr char kWriter[] = R"(
+import os, sys, time
+count, wrote = int(sys.argv[1]), sys.argv[2]
+saved = set()
+end = time.time() + 6
+while time.time() < end:
+    for n in range(1, count + 1):
+        name = ".x%d.txt" % n
+        if name in saved: continue
+        try: fd = os.open(name, os.O_WRONLY | os.O_APPEND)
+        except OSError: continue
+        if os.fstat(fd).st_size == 0:
+            os.write(fd, b"theirs\n")
+            saved.add(name)
+            open(wrote, "a").write(name + "\n")
+        os.close(fd)
+)";
+
+// Where renames go over a placeholder, another program that opens its name without O_EXCL (as
+// most programs save a file) and writes in it keeps what it wrote: its file keeps the name, ours
+// its old one, and the line says the name was taken.
+TEST(FilordaCliOnEveryMedium, AProgramThatWritesInAPlaceholderKeepsWhatItWrote) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  if (std::system("command -v python3 >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3 is not installed";
+  }
+  const struct {
+    const char* label;
+    std::optional<Kind> kind;  // none: tmpfs, told to refuse the other ways
+    std::string faults;
+  } rows[] = {
+      {"tmpfs without a rename that refuses to replace, nor links", std::nullopt,
+       " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM"},
+      {"exFAT", Kind::Exfat, ""},
+  };
+  for (const auto& row : rows) {
+    std::optional<Medium> medium;
+    TempDir tmpfs;
+    if (row.kind) {
+      medium.emplace(*row.kind);
+      if (!medium->mounted()) {
+        std::cout << row.label << " skipped: " << medium->why() << "\n";
+        continue;
+      }
+    }
+    const std::string dir = (medium ? medium->path() : tmpfs.path()) + "/race";
+    std::filesystem::create_directory(dir);
+    constexpr int kFiles = 12;
+    for (int i = 0; i < kFiles; ++i) {
+      std::ofstream(dir + "/f" + std::to_string(100 + i) + ".txt") << "ours " << i;
+    }
+    // The other program saves each new name once, when it finds it: it opens it without
+    // creating it, and writes in it when it is empty, as a placeholder is (the batch's files
+    // are not); it notes each write.
+    TempDir notes;
+    const std::string wrote = notes.PathOf("wrote");
+    const std::string writer = "cd " + Quote(dir) + " && exec python3 -c " + Quote(kWriter) + " " +
+                               std::to_string(kFiles) + " " + Quote(wrote);
+    FILE* writing = popen(writer.c_str(), "r");
+    ASSERT_NE(writing, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const CliRun run =
+        RunCli(dir, {"--prefix", ".x", "."},
+               "strace -f -o /dev/null -e inject=renameat:delay_enter=50000:delay_exit=50000" +
+                   row.faults);
+    pclose(writing);
+    std::map<std::string, int> contents;
+    for (const auto& [name, content] : SnapshotOf(dir)) ++contents[content];
+    for (int i = 0; i < kFiles; ++i) {
+      EXPECT_EQ(contents["ours " + std::to_string(i)], 1)
+          << row.label << ": file " << i << " is lost or twice\n"
+          << run.out;
+    }
+    std::ifstream wrote_names(wrote);
+    int writes = 0;
+    for (std::string name; std::getline(wrote_names, name); ++writes) {
+      std::ifstream in(dir + "/" + name);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs\n")
+          << row.label << ": " << name << ", written by the other program, lost it\n"
+          << run.out;
+    }
+    EXPECT_GT(writes, 0) << row.label << ": the other program never wrote in a placeholder";
+    int failed = 0;
+    for (std::size_t at = run.out.find(" : échec (Nom déjà existant)"); at != std::string::npos;
+         at = run.out.find(" : échec (Nom déjà existant)", at + 1)) {
+      ++failed;
+    }
+    EXPECT_EQ(failed, writes) << row.label << ": one line fails for each name taken\n" << run.out;
+    EXPECT_EQ(contents["theirs\n"], writes) << row.label;
+  }
+}
+
+// fusefat answers a name FAT cannot hold as refused access; the line says what the card says.
+TEST(FilordaCliOnEveryMedium, ANameFatCannotHoldIsToldAsSuch) {
+  Medium fat(Kind::Fat);
+  if (!fat.mounted()) GTEST_SKIP() << "no FAT card: " << fat.why();
+  int row_number = 0;
+  for (const char* prefix : {"x:y", "y?", "\xC3\xA9"}) {
+    const std::string dir = MakeDirectory(fat.path(), std::to_string(row_number++), {"a.txt"});
+    const CliRun run = RunCli(dir, {"--prefix", prefix, "."});
+    EXPECT_EQ(run.out, "a.txt ==> " + std::string(prefix) +
+                           "1.txt : échec (Nom de fichier incorrect)\n\n"
+                           "0 oprération(s) effectuée(s).\n1 échec(s).\n")
+        << prefix;
+    EXPECT_EQ(SnapshotOf(dir), (Entries{{"a.txt", "a.txt"}})) << prefix;
+  }
+}
+
+// On NTFS that ignores letter case, the names beyond ASCII are one name in either case too.
+TEST(FilordaCliOnEveryMedium, NtfsIgnoringLetterCaseFoldsLettersBeyondAscii) {
+  Medium ntfs(Kind::NtfsIgnoringCase);
+  if (!ntfs.mounted()) GTEST_SKIP() << Medium::Name(Kind::NtfsIgnoringCase) << ": " << ntfs.why();
+  const std::string dir = MakeDirectory(ntfs.path(), "photos", {"фото1", "фото2", "фото3"});
+  const CliRun dry = RunCli(dir, {"--dry-run", "--prefix", "Фото", "."});
+  const CliRun real = RunCli(dir, {"--prefix", "Фото", "."});
+  EXPECT_EQ(real.status, 0) << real.out;
+  EXPECT_EQ(dry.out, real.out);
+  // Listed in lower case, the names read as they did; every file is there once.
+  EXPECT_EQ(SnapshotOf(dir), (Entries{{"фото1", "фото1"}, {"фото2", "фото2"}, {"фото3", "фото3"}}));
 }
 
 // ---- The way back

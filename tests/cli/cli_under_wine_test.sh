@@ -5,13 +5,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # filorda-cli.exe from outside, as a user runs it, under wine:
-#   cli_under_wine_test.sh windows WINE-RUN FILORDA-CLI.EXE
-#     what only Windows does: devices refused, wide arguments, UTF-8 and binary output;
+#   cli_under_wine_test.sh windows WINE-RUN FILORDA-CLI.EXE HOLD-BATCH-LOCK.EXE
+#     what only Windows does: devices refused, wide arguments, UTF-8 and binary output, CR LF
+#     logs undone, and the lock of a batch that another process holds;
 #   cli_under_wine_test.sh same-as-linux WINE-RUN FILORDA-CLI.EXE LINUX-FILORDA-CLI
 #     both programs on two copies of each directory of a table: the same log, the same exit
 #     status and the same files under the same names afterwards.
 set -uo pipefail
-mode=$1 wine_run=$2 exe=$3 linux_cli=${4:-}
+mode=$1 wine_run=$2 exe=$3
+holder='' linux_cli=''
+case $mode in
+  windows) holder=$4 ;;
+  same-as-linux) linux_cli=$4 ;;
+esac
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -78,6 +84,73 @@ windows_checks() {
   run_exe "$work" nowhere
   [ "$status" -eq 2 ] || fail "a missing directory: exit status $status"
   grep -q "Fichier introuvable" "$work/err" || fail "a missing directory: $(cat "$work/err")"
+
+  undo_checks
+  lock_checks
+}
+
+# A run's log kept in a file, plain (in CR LF lines, as Windows writes text) or in records, then
+# undone from that file, named by its wide name: every file is back under its name.
+undo_checks() {
+  local format
+  for format in plain null; do
+    local options=() log=$work/undo-été-$format.log
+    [ "$format" = plain ] || options=(--null)
+    rm -rf "$work/undo"
+    make_dir "$work/undo" IMG_0003.JPG IMG_0001.JPG "été.txt" "фото 10.jpg" "фото 2.jpg"
+    local before
+    before=$(listing "$work/undo")
+    run_exe "$work/undo" "${options[@]}" --prefix DATA .
+    cp "$work/out" "$log"
+    [ "$status" -eq 0 ] || fail "undo, $format: the run's exit status $status: $(cat "$work/err")"
+    if [ "$format" = plain ] && ! grep -q $'\r$' "$log"; then
+      fail "undo, plain: the log is not in CR LF lines: $(od -c "$log" | head -3)"
+    fi
+    run_exe "$work/undo" "${options[@]}" --undo "../undo-été-$format.log" .
+    [ "$status" -eq 0 ] || fail "undo, $format: exit status $status: $(cat "$work/err")"
+    [ "$(listing "$work/undo")" = "$before" ] ||
+      fail "undo, $format: the files are not back:"$'\n'"$(diff <(echo "$before") <(listing "$work/undo"))"
+  done
+}
+
+# Another process holds the batch's lock on a directory, as a batch that has not yet written its
+# journal does: a batch and a dry run there are refused, and nothing is renamed. Killed, the
+# holder leaves nothing behind, and the next batch runs.
+lock_checks() {
+  make_dir "$work/held" b.txt a.txt
+  local before
+  before=$(listing "$work/held")
+  mkfifo "$work/holder-in"
+  (cd "$work/held" && exec "$wine_run" "$holder" . <"$work/holder-in" >"$work/holder-out" 2>&1) &
+  local holder_pid=$!
+  exec 8>"$work/holder-in"
+  local waited=0
+  until grep -q held "$work/holder-out" || [ "$waited" -ge 120 ]; do
+    sleep 0.5
+    waited=$((waited + 1))
+  done
+  if ! grep -q held "$work/holder-out"; then
+    fail "the lock: the holder did not take it: $(cat "$work/holder-out")"
+  else
+    local options
+    for options in "" --dry-run; do
+      # shellcheck disable=SC2086
+      run_exe "$work/held" $options .
+      [ "$status" -eq 6 ] || fail "the lock ${options:-batch}: exit status $status, not 6"
+      grep -q "Un autre lot est en cours dans ce répertoire" "$work/err" ||
+        fail "the lock ${options:-batch}: $(cat "$work/err")"
+      [ -z "$(cat "$work/out")" ] || fail "the lock ${options:-batch}: a log: $(cat "$work/out")"
+    done
+    [ "$(listing "$work/held")" = "$before" ] || fail "the lock: files changed: $(ls "$work/held")"
+  fi
+  # Its standard input stays open: only the kill ends it.
+  kill -KILL "$holder_pid" 2>/dev/null
+  wait "$holder_pid" 2>/dev/null
+  run_exe "$work/held" .
+  [ "$status" -eq 0 ] || fail "the lock of a killed holder stays: exit status $status"
+  [ "$(listing "$work/held")" = "$(printf 'DATA1.txt\ta.txt\nDATA2.txt\tb.txt')" ] ||
+    fail "after the holder: $(listing "$work/held")"
+  exec 8>&-
 }
 
 # name of the row | options | the files

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "renumber_core/journal.h"
+#include "tests/support/table_rows.h"
 
 namespace renumber {
 namespace {
@@ -240,52 +241,61 @@ TEST(RenumberFiles, AnEmptyListWritesOnlyTheSummary) {
   EXPECT_EQ(log, (WorkLog{"kept", "", "0 oprération(s) effectuée(s)."}));
 }
 
-TEST(RenumberFiles, EveryFailureIsReportedWithItsReasonAndLosesNothing) {
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> names;
+  std::string prefix;
+  std::string fail_from;  // the source whose rename fails
+  std::string reason;
+  std::size_t done;
+};
+
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+
+class FailureTable : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureTable, EveryFailureIsReportedWithItsReasonAndLosesNothing) {
+  const FailureCase& row = GetParam();
+  FakeDirectory dir(FilesNamed(row.names));
+  const auto before = dir.files();
+  dir.Inject([&](const std::string& from, const std::string&) -> std::optional<RenameResult> {
+    if (from == row.fail_from) return RenameResult{RenameStatus::Failed, row.reason};
+    return std::nullopt;
+  });
+  WorkLog log;
+  RenumberSettings settings = Prefix(row.prefix);
+  const BatchCounts counts = Renumber(row.names, settings, dir, log);
+  EXPECT_EQ(counts.done, row.done);
+  const auto failed_line = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
+    return line.starts_with(row.fail_from + " ==> ");
+  });
+  ASSERT_NE(failed_line, log.end());
+  EXPECT_TRUE(failed_line->ends_with(" : échec (" + row.reason + ")")) << *failed_line;
+  EXPECT_EQ(log.back(), std::to_string(counts.failed) + " échec(s).");
+  const auto kept = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.ends_with(" ==> Nom déjà existant");
+  });
+  EXPECT_EQ(counts.done + counts.failed + kept, row.names.size());
+  if (row.done == 0) {
+    EXPECT_EQ(dir.files(), before) << "every file is back";
+  }
+  EXPECT_EQ(dir.files().size(), row.names.size()) << "no temporary name left";
+}
+
+std::vector<FailureCase> FailureCases() {
   const std::vector<std::string> chain = {"a.txt", "DATA1.txt",
                                           "DATA2.txt"};  // each waits for the next
   const std::vector<std::string> ring = NumberedWithoutPadding();
-  const struct {
-    const char* label;
-    std::vector<std::string> names;
-    std::string prefix;
-    std::string fail_from;  // the source whose rename fails
-    std::string reason;
-    std::size_t done;
-  } rows[] = {
-      {"chain end refused", chain, "DATA", "DATA2.txt", "Accès au fichier refusé", 0},
-      {"chain start full disk", chain, "DATA", "a.txt", "Disque plein", 2},
-      {"ring member in the middle", ring, "P", "P5.txt", "Accès au fichier refusé", 0},
-      {"ring start cannot step aside", ring, "P", "P10.txt", "Erreur E/S 5", 0},
-      {"ring last member", ring, "P", "P9.txt", "Nom de fichier incorrect", 0},
+  return {
+      {"ChainEndRefused", chain, "DATA", "DATA2.txt", "Accès au fichier refusé", 0},
+      {"ChainStartFullDisk", chain, "DATA", "a.txt", "Disque plein", 2},
+      {"RingMemberInTheMiddle", ring, "P", "P5.txt", "Accès au fichier refusé", 0},
+      {"RingStartCannotStepAside", ring, "P", "P10.txt", "Erreur E/S 5", 0},
+      {"RingLastMember", ring, "P", "P9.txt", "Nom de fichier incorrect", 0},
   };
-  for (const auto& row : rows) {
-    FakeDirectory dir(FilesNamed(row.names));
-    const auto before = dir.files();
-    dir.Inject([&](const std::string& from, const std::string&) -> std::optional<RenameResult> {
-      if (from == row.fail_from) return RenameResult{RenameStatus::Failed, row.reason};
-      return std::nullopt;
-    });
-    WorkLog log;
-    RenumberSettings settings = Prefix(row.prefix);
-    const BatchCounts counts = Renumber(row.names, settings, dir, log);
-    EXPECT_EQ(counts.done, row.done) << row.label;
-    const auto failed_line = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
-      return line.starts_with(row.fail_from + " ==> ");
-    });
-    ASSERT_NE(failed_line, log.end()) << row.label;
-    EXPECT_TRUE(failed_line->ends_with(" : échec (" + row.reason + ")"))
-        << row.label << *failed_line;
-    EXPECT_EQ(log.back(), std::to_string(counts.failed) + " échec(s).") << row.label;
-    const auto kept = std::count_if(log.begin(), log.end(), [](const std::string& line) {
-      return line.ends_with(" ==> Nom déjà existant");
-    });
-    EXPECT_EQ(counts.done + counts.failed + kept, row.names.size()) << row.label;
-    if (row.done == 0) {
-      EXPECT_EQ(dir.files(), before) << row.label << ": every file is back";
-    }
-    EXPECT_EQ(dir.files().size(), row.names.size()) << row.label << ": no temporary name left";
-  }
 }
+
+INSTANTIATE_TEST_SUITE_P(RenumberFiles, FailureTable, testing::ValuesIn(FailureCases()), RowName());
 
 TEST(RenumberFiles, TheLastStepOfARingFailingPutsEveryFileBack) {
   const std::vector<std::string> ring = NumberedWithoutPadding();
@@ -369,7 +379,7 @@ std::vector<std::string> NewNames(const std::vector<std::string>& names,
 }
 
 struct Scenario {
-  const char* label;
+  const char* name;
   std::vector<std::string> names;
   RenumberSettings settings;
   bool folds_case = false;
@@ -382,35 +392,46 @@ std::vector<std::string> Lowered(std::vector<std::string> names) {
   return names;
 }
 
+void PrintTo(const Scenario& row, std::ostream* out) { *out << row.name; }
+
 std::vector<Scenario> Scenarios() {
   return {
-      {"chain", {"a.txt", "b.gif", "DATA1.txt"}, {}},
-      {"ring", NumberedWithoutPadding(), Prefix("P")},
-      {"camera card", CameraFiles(12), Zeros("img_", 3), true},
-      {"case only", {"data1.txt", "data2.txt", "x"}, {}, true},
-      {"ring and letter case", Lowered(NumberedWithoutPadding()), Prefix("P"), true},
+      {"Chain", {"a.txt", "b.gif", "DATA1.txt"}, {}},
+      {"Ring", NumberedWithoutPadding(), Prefix("P")},
+      {"CameraCard", CameraFiles(12), Zeros("img_", 3), true},
+      {"CaseOnly", {"data1.txt", "data2.txt", "x"}, {}, true},
+      {"RingAndLetterCase", Lowered(NumberedWithoutPadding()), Prefix("P"), true},
   };
 }
 
-TEST(RenumberFiles, ADirectoryThatIgnoresLetterCaseEndsAsOneThatDoesNot) {
-  for (const Scenario& row : Scenarios()) {
-    if (!row.folds_case) continue;
-    FakeDirectory exact(FilesNamed(row.names));
-    FakeDirectory card(FilesNamed(row.names), true);
-    WorkLog exact_log, card_log;
-    const BatchCounts exact_counts = Renumber(row.names, row.settings, exact, exact_log);
-    const BatchCounts card_counts = Renumber(row.names, row.settings, card, card_log);
-    EXPECT_EQ(card_log, exact_log) << row.label;
-    EXPECT_EQ(card_counts.failed, 0u) << row.label;
-    EXPECT_EQ(card_counts.done, exact_counts.done) << row.label;
-    EXPECT_EQ(card.files(), exact.files()) << row.label;
-    WorkLog again;
-    const std::size_t calls = card.calls();
-    EXPECT_EQ(Renumber(NewNames(row.names, row.settings), row.settings, card, again).done, 0u)
-        << row.label;
-    EXPECT_EQ(card.calls(), calls) << row.label << ": a second run renames nothing";
-  }
+// The scenarios of a directory that ignores letter case.
+std::vector<Scenario> FoldingScenarios() {
+  std::vector<Scenario> folding = Scenarios();
+  std::erase_if(folding, [](const Scenario& row) { return !row.folds_case; });
+  return folding;
 }
+
+class FoldingScenarioTable : public testing::TestWithParam<Scenario> {};
+
+TEST_P(FoldingScenarioTable, ADirectoryThatIgnoresLetterCaseEndsAsOneThatDoesNot) {
+  const Scenario& row = GetParam();
+  FakeDirectory exact(FilesNamed(row.names));
+  FakeDirectory card(FilesNamed(row.names), true);
+  WorkLog exact_log, card_log;
+  const BatchCounts exact_counts = Renumber(row.names, row.settings, exact, exact_log);
+  const BatchCounts card_counts = Renumber(row.names, row.settings, card, card_log);
+  EXPECT_EQ(card_log, exact_log);
+  EXPECT_EQ(card_counts.failed, 0u);
+  EXPECT_EQ(card_counts.done, exact_counts.done);
+  EXPECT_EQ(card.files(), exact.files());
+  WorkLog again;
+  const std::size_t calls = card.calls();
+  EXPECT_EQ(Renumber(NewNames(row.names, row.settings), row.settings, card, again).done, 0u);
+  EXPECT_EQ(card.calls(), calls) << "a second run renames nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(RenumberFiles, FoldingScenarioTable, testing::ValuesIn(FoldingScenarios()),
+                         RowName());
 
 TEST(RenumberFiles, AChangeOfLetterCaseOnlyGoesThroughATemporaryName) {
   FakeDirectory card(FilesNamed({"data1.txt"}), true);
@@ -500,52 +521,72 @@ Reference RunThrough(const Scenario& row, const FakeDirectory::Injection& refusa
   return reference;
 }
 
-TEST(FinishBatch, ABatchCutShortAtAnyStepEndsAsOneRunThrough) {
+// A scenario whose directory refuses some renames (`refusal`, when not null) on every run.
+struct CutCase {
+  const char* name;
+  Scenario scenario;
+  FakeDirectory::Injection refusal;
+};
+
+void PrintTo(const CutCase& row, std::ostream* out) { *out << row.name; }
+
+std::vector<CutCase> CutCases() {
+  std::vector<CutCase> cases;
+  for (const Scenario& scenario : Scenarios()) cases.push_back({scenario.name, scenario, nullptr});
   // Refusing the ring's first temporary name makes the batch choose, and journal, another one.
   const FakeDirectory::Injection refuse_first_temp =
       [](const std::string&, const std::string& to) -> std::optional<RenameResult> {
     if (to == "P10.txt.filorda-tmp") return RenameResult{RenameStatus::Failed, "Nom trop long"};
     return std::nullopt;
   };
-  std::vector<std::pair<Scenario, FakeDirectory::Injection>> rows;
-  for (const Scenario& scenario : Scenarios()) rows.emplace_back(scenario, nullptr);
-  rows.emplace_back(Scenario{"ring, other temporary name", NumberedWithoutPadding(), Prefix("P")},
-                    refuse_first_temp);
-  for (const auto& [scenario, refusal] : rows) {
-    const Reference reference = RunThrough(scenario, refusal);
-    ASSERT_GT(reference.steps, 2) << scenario.label;
-    for (int at = 1; at <= reference.steps; ++at) {
-      const std::string label = std::string(scenario.label) + ", cut at step " + std::to_string(at);
-      FakeDirectory dir(FilesNamed(scenario.names), scenario.folds_case);
-      CrashCounter counter(at);
-      CountSteps(dir, counter, refusal);
-      FakeJournal kept;
-      CrashingJournal journal(kept, counter);
-      WorkLog cut_log;
-      WorkLogLines cut_lines(cut_log);
-      EXPECT_THROW(RenumberFiles(scenario.names, scenario.settings, {dir, journal, cut_lines}),
-                   Crash)
-          << label;
-      if (!kept.kept()) {
-        EXPECT_EQ(dir.files(), FilesNamed(scenario.names)) << label << ": nothing renamed";
-        continue;
-      }
-      dir.Inject(refusal);
-      WorkLog log;
-      WorkLogLines lines(log);
-      const std::optional<BatchCounts> counts = Finish(kept.text(), {dir, kept, lines});
-      ASSERT_TRUE(counts.has_value()) << label;
-      EXPECT_EQ(dir.files(), reference.files) << label;
-      EXPECT_FALSE(kept.kept()) << label << ": the journal is gone";
-      if (at == reference.steps) {
-        EXPECT_TRUE(log.empty()) << label << ": a batch whose every step was taken only goes";
-        continue;
-      }
-      ASSERT_FALSE(log.empty()) << label;
-      EXPECT_EQ(WorkLog(log.begin() + 1, log.end()), reference.log) << label;
-    }
+  cases.push_back({"RingOtherTemporaryName",
+                   {"RingOtherTemporaryName", NumberedWithoutPadding(), Prefix("P")},
+                   refuse_first_temp});
+  return cases;
+}
+
+// Cuts the batch short at step `at`, lets the next run finish it, and finds it as one run through.
+void ExpectCutAtStepEndsAsOneRunThrough(const CutCase& row, const Reference& reference, int at) {
+  SCOPED_TRACE("cut at step " + std::to_string(at));
+  const Scenario& scenario = row.scenario;
+  FakeDirectory dir(FilesNamed(scenario.names), scenario.folds_case);
+  CrashCounter counter(at);
+  CountSteps(dir, counter, row.refusal);
+  FakeJournal kept;
+  CrashingJournal journal(kept, counter);
+  WorkLog cut_log;
+  WorkLogLines cut_lines(cut_log);
+  EXPECT_THROW(RenumberFiles(scenario.names, scenario.settings, {dir, journal, cut_lines}), Crash);
+  if (!kept.kept()) {
+    EXPECT_EQ(dir.files(), FilesNamed(scenario.names)) << "nothing renamed";
+    return;
+  }
+  dir.Inject(row.refusal);
+  WorkLog log;
+  WorkLogLines lines(log);
+  const std::optional<BatchCounts> counts = Finish(kept.text(), {dir, kept, lines});
+  ASSERT_TRUE(counts.has_value());
+  EXPECT_EQ(dir.files(), reference.files);
+  EXPECT_FALSE(kept.kept()) << "the journal is gone";
+  if (at == reference.steps) {
+    EXPECT_TRUE(log.empty()) << "a batch whose every step was taken only goes";
+    return;
+  }
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(WorkLog(log.begin() + 1, log.end()), reference.log);
+}
+
+class CutScenarioTable : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutScenarioTable, ABatchCutShortAtAnyStepEndsAsOneRunThrough) {
+  const Reference reference = RunThrough(GetParam().scenario, GetParam().refusal);
+  ASSERT_GT(reference.steps, 2);
+  for (int at = 1; at <= reference.steps; ++at) {
+    ExpectCutAtStepEndsAsOneRunThrough(GetParam(), reference, at);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FinishBatch, CutScenarioTable, testing::ValuesIn(CutCases()), RowName());
 
 // Fails one step of a batch, counting the steps that change the directory or the journal as
 // CrashCounter does: a rename fails as an input/output error would (a later run may get past it),
@@ -606,7 +647,7 @@ void ExpectFinishedAsOneRunThrough(const Scenario& scenario, const Reference& re
     WorkLogLines ignored_lines(ignored);
     bool cut_short = false;
     try {
-      ASSERT_TRUE(Finish(kept.text(), {dir, journal, ignored_lines}).has_value()) << where;
+      EXPECT_TRUE(Finish(kept.text(), {dir, journal, ignored_lines}).has_value()) << where;
     } catch (const Crash&) {
       cut_short = true;
     }
@@ -614,7 +655,7 @@ void ExpectFinishedAsOneRunThrough(const Scenario& scenario, const Reference& re
     WorkLog log;
     WorkLogLines lines(log);
     if (kept.kept()) {
-      ASSERT_TRUE(Finish(kept.text(), {dir, kept, lines}).has_value()) << where;
+      EXPECT_TRUE(Finish(kept.text(), {dir, kept, lines}).has_value()) << where;
     }
     EXPECT_EQ(dir.files(), reference.files) << where;
     EXPECT_FALSE(kept.kept()) << where << ": the journal is gone";
@@ -626,44 +667,47 @@ void ExpectFinishedAsOneRunThrough(const Scenario& scenario, const Reference& re
   }
 }
 
-TEST(FinishBatch, AStepThatFailsKeepsThePlanAndTheNextRunsFinishItEvenWhenCut) {
-  for (const Scenario& scenario : Scenarios()) {
-    const Reference reference = RunThrough(scenario, nullptr);
-    for (int at = 1; at <= reference.steps; ++at) {
-      for (const bool onwards : {false, true}) {
-        const std::string label = std::string(scenario.label) + ", step " + std::to_string(at) +
-                                  (onwards ? " and every step after fail" : " fails");
-        FakeDirectory dir(FilesNamed(scenario.names), scenario.folds_case);
-        FailingStep step(at, onwards);
-        dir.Inject([&step](const std::string&, const std::string&) -> std::optional<RenameResult> {
-          if (step.Next()) return RenameResult{RenameStatus::Failed, "Erreur E/S 5", true};
-          return std::nullopt;
-        });
-        FakeJournal kept;
-        FailingJournal journal(kept, step);
-        WorkLog log;
-        WorkLogLines lines(log);
-        const BatchCounts counts =
-            RenumberFiles(scenario.names, scenario.settings, {dir, journal, lines});
-        EXPECT_EQ(dir.Contents(), FakeDirectory(FilesNamed(scenario.names)).Contents())
-            << label << ": every file once";
-        // A step that another way got past (another temporary name), or no journal and no rename.
-        if (!kept.kept()) {
-          EXPECT_TRUE(dir.files() == reference.files || dir.files() == FilesNamed(scenario.names))
-              << label;
-          continue;
-        }
-        const bool removal_failed = at == reference.steps;
-        EXPECT_EQ(counts.journal_not_removed.has_value(), removal_failed) << label;
-        EXPECT_EQ(counts.plan_kept, !removal_failed) << label;
-        if (counts.plan_kept) {
-          EXPECT_EQ(log.back(), kPlanKeptLine) << label;
-        }
-        ExpectFinishedAsOneRunThrough(scenario, reference, dir, kept, label);
+class ScenarioTable : public testing::TestWithParam<Scenario> {};
+
+TEST_P(ScenarioTable, AStepThatFailsKeepsThePlanAndTheNextRunsFinishItEvenWhenCut) {
+  const Scenario& scenario = GetParam();
+  const Reference reference = RunThrough(scenario, nullptr);
+  for (int at = 1; at <= reference.steps; ++at) {
+    for (const bool onwards : {false, true}) {
+      const std::string label =
+          "step " + std::to_string(at) + (onwards ? " and every step after fail" : " fails");
+      FakeDirectory dir(FilesNamed(scenario.names), scenario.folds_case);
+      FailingStep step(at, onwards);
+      dir.Inject([&step](const std::string&, const std::string&) -> std::optional<RenameResult> {
+        if (step.Next()) return RenameResult{RenameStatus::Failed, "Erreur E/S 5", true};
+        return std::nullopt;
+      });
+      FakeJournal kept;
+      FailingJournal journal(kept, step);
+      WorkLog log;
+      WorkLogLines lines(log);
+      const BatchCounts counts =
+          RenumberFiles(scenario.names, scenario.settings, {dir, journal, lines});
+      EXPECT_EQ(dir.Contents(), FakeDirectory(FilesNamed(scenario.names)).Contents())
+          << label << ": every file once";
+      // A step that another way got past (another temporary name), or no journal and no rename.
+      if (!kept.kept()) {
+        EXPECT_TRUE(dir.files() == reference.files || dir.files() == FilesNamed(scenario.names))
+            << label;
+        continue;
       }
+      const bool removal_failed = at == reference.steps;
+      EXPECT_EQ(counts.journal_not_removed.has_value(), removal_failed) << label;
+      EXPECT_EQ(counts.plan_kept, !removal_failed) << label;
+      if (counts.plan_kept) {
+        EXPECT_EQ(log.back(), kPlanKeptLine) << label;
+      }
+      ExpectFinishedAsOneRunThrough(scenario, reference, dir, kept, label);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FinishBatch, ScenarioTable, testing::ValuesIn(Scenarios()), RowName());
 
 // A journal as a batch cut short leaves it, in a directory as that cut left it.
 struct LeftJournal {
@@ -672,7 +716,7 @@ struct LeftJournal {
 };
 
 LeftJournal CutRing() {
-  const Scenario ring{"ring", NumberedWithoutPadding(), Prefix("P")};
+  const Scenario ring{"Ring", NumberedWithoutPadding(), Prefix("P")};
   FakeDirectory dir(FilesNamed(ring.names));
   CrashCounter counter(5);  // the journal kept, the step aside, two members followed
   CountSteps(dir, counter, nullptr);
@@ -684,56 +728,76 @@ LeftJournal CutRing() {
   return {kept.text(), dir.files()};
 }
 
-TEST(CheckJournal, APlanThisProgramCouldNotHaveMadeIsRefusedWithTheReason) {
-  using namespace std::string_literals;
+struct JournalCheckCase {
+  const char* name;
+  std::string text;
+  const char* damage;
+};
+
+void PrintTo(const JournalCheckCase& row, std::ostream* out) { *out << row.name; }
+
+class JournalCheckTable : public testing::TestWithParam<JournalCheckCase> {};
+
+TEST_P(JournalCheckTable, APlanThisProgramCouldNotHaveMadeIsRefusedWithTheReason) {
+  const JournalCheckCase& row = GetParam();
+  FakeDirectory dir(FilesNamed({"a", "b", "c", "report.txt", "KEEP"}));
+  const JournalCheck check = CheckJournal(row.text, dir);
+  EXPECT_EQ(check.plan.has_value(), row.damage == nullptr);
+  EXPECT_EQ(check.damage, row.damage == nullptr ? "" : row.damage);
+}
+
+std::vector<JournalCheckCase> JournalCheckCases() {
   const auto plan = [](std::vector<std::string> names, std::vector<std::string> targets,
                        std::map<std::size_t, std::string> temps = {}, bool folds = false) {
     return journal::PlanText(folds, names, targets, temps);
   };
   const std::string ring = plan({"a", "b"}, {"b", "a"}, {{0, "a.filorda-tmp"}});
-  const struct {
-    const char* label;
-    std::string text;
-    const char* damage;
-  } rows[] = {
-      {"sound", ring, nullptr},
-      {"a ring without its temporary name", plan({"a", "b"}, {"b", "a"}),
+  return {
+      {"Sound", ring, nullptr},
+      {"ARingWithoutItsTemporaryName", plan({"a", "b"}, {"b", "a"}),
        "un cycle sans son nom temporaire"},
-      {"two files wanting one name", plan({"a", "b", "c"}, {"x", "x", "a"}),
+      {"TwoFilesWantingOneName", plan({"a", "b", "c"}, {"x", "x", "a"}),
        "deux fichiers pour un même nom"},
-      {"two files wanting one name where letter case is ignored",
+      {"TwoFilesWantingOneNameWhereLetterCaseIsIgnored",
        plan({"a", "b"}, {"DATA1", "data1"}, {}, true), "deux fichiers pour un même nom"},
-      {"a name with a slash", plan({"a"}, {"../b"}),
+      {"ANameWithASlash", plan({"a"}, {"../b"}),
        "un nom qui n'est pas celui d'un fichier du répertoire"},
-      {"a name that is the parent", plan({".."}, {"b"}),
+      {"ANameThatIsTheParent", plan({".."}, {"b"}),
        "un nom qui n'est pas celui d'un fichier du répertoire"},
-      {"an empty name", plan({""}, {"b"}), "un nom qui n'est pas celui d'un fichier du répertoire"},
-      {"a temporary name of another form", plan({"a", "b"}, {"b", "a"}, {{0, "KEEP"}}),
+      {"AnEmptyName", plan({""}, {"b"}), "un nom qui n'est pas celui d'un fichier du répertoire"},
+      {"ATemporaryNameOfAnotherForm", plan({"a", "b"}, {"b", "a"}, {{0, "KEEP"}}),
        "un nom temporaire qui n'est pas de Filorda"},
-      {"a temporary name for a ring the plan has not",
-       ring + journal::RingTempRecord(4, "a.filorda-tmp2"),
+      {"ATemporaryNameForARingThePlanHasNot", ring + journal::RingTempRecord(4, "a.filorda-tmp2"),
        "un nom temporaire pour un cycle que le plan n'a pas"},
-      {"a mark for a ring the plan has not",
+      {"AMarkForARingThePlanHasNot",
        ring + journal::RingMarkRecord(1, journal::RingMark::LastStepDue),
        "une marque pour un cycle que le plan n'a pas"},
       // Another user's journal in a shared directory: a file sent away, another's file taken for
       // an empty placeholder of ours.
-      {"a placeholder the plan does not make",
+      {"APlaceholderThePlanDoesNotMake",
        plan({"report.txt"}, {".gone"}) + journal::DirectoryNoteRecord("x", "KEEP"),
        "un renommage qui n'est pas du plan"},
-      {"a placeholder of the plan", plan({"a"}, {"b"}) + journal::DirectoryNoteRecord("a", "b"),
+      {"APlaceholderOfThePlan", plan({"a"}, {"b"}) + journal::DirectoryNoteRecord("a", "b"),
        nullptr},
-      {"a placeholder note cleared", plan({"a"}, {"b"}) + journal::DirectoryNoteRecord("", ""),
+      {"APlaceholderNoteCleared", plan({"a"}, {"b"}) + journal::DirectoryNoteRecord("", ""),
        nullptr},
-      {"not a journal", "#!/bin/sh\n", "ce n'est pas un journal de Filorda"},
+      // A link noted between two names outside the plan would have the next run unlink a name
+      // of a file that has another.
+      {"ALinkThePlanDoesNotMake",
+       plan({"report.txt"}, {"DATA1"}) + journal::LinkNoteRecord("KEEP", "report.txt"),
+       "un renommage qui n'est pas du plan"},
+      {"ALinkToANameThePlanDoesNotGive",
+       plan({"report.txt"}, {"DATA1"}) + journal::LinkNoteRecord("report.txt", "KEEP"),
+       "un renommage qui n'est pas du plan"},
+      {"ALinkOfThePlan", plan({"a"}, {"b"}) + journal::LinkNoteRecord("a", "b"), nullptr},
+      {"ALinkToARingsTemporaryName", ring + journal::LinkNoteRecord("a", "a.filorda-tmp"), nullptr},
+      {"ALinkNoteCleared", plan({"a"}, {"b"}) + journal::LinkNoteRecord("", ""), nullptr},
+      {"NotAJournal", "#!/bin/sh\n", "ce n'est pas un journal de Filorda"},
   };
-  for (const auto& row : rows) {
-    FakeDirectory dir(FilesNamed({"a", "b", "c", "report.txt", "KEEP"}));
-    const JournalCheck check = CheckJournal(row.text, dir);
-    EXPECT_EQ(check.plan.has_value(), row.damage == nullptr) << row.label;
-    EXPECT_EQ(check.damage, row.damage == nullptr ? "" : row.damage) << row.label;
-  }
 }
+
+INSTANTIATE_TEST_SUITE_P(CheckJournal, JournalCheckTable, testing::ValuesIn(JournalCheckCases()),
+                         RowName());
 
 TEST(CheckJournal, AJournalWithAnyOneBitChangedIsRefusedOrFinishedAndLosesNothing) {
   const LeftJournal left = CutRing();
@@ -861,71 +925,88 @@ TEST(FinishBatch, ATextThatIsNotAJournalIsRefusedAndTouchesNothing) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST(RenumberFiles, ARingThatCannotGoOnOrBackSaysWhereEachFileIs) {
-  const std::vector<std::string> ring = NumberedWithoutPadding();
-  const struct {
-    const char* label;
-    const char* refused_from;  // a rename from here fails
-    const char* refused_to;
-    bool journal_refuses_marks;
-    const char* start_line;  // the line of P10.txt, the file that stepped aside
-    std::size_t done;
-    bool plan_kept;  // and the next run finishes the ring
-  } rows[] = {
-      {"the last step fails, every file goes back", "P10.txt.filorda-tmp", "P2.txt", false,
-       "P10.txt ==> P2.txt : échec (Disque plein)", 0, false},
-      // P2 goes back to its name, then P3 cannot: P3 to P9 stay under their new names.
-      {"a file cannot go back", "P4.txt", "P3.txt", false,
-       "P10.txt ==> P2.txt : échec (Disque plein), maintenant P10.txt.filorda-tmp", 7, true},
-      // Without the mark the last step is not taken: the ring stays under way, as the journal
-      // tells it, and the batch takes no step after.
-      {"the journal cannot mark the last step", nullptr, nullptr, true,
-       "P10.txt ==> P2.txt : échec (Disque plein), maintenant P10.txt.filorda-tmp", 8, true},
-  };
-  FakeDirectory through(FilesNamed(ring));
-  WorkLog through_log;
-  Renumber(ring, Prefix("P"), through, through_log);
-  for (const auto& row : rows) {
-    FakeDirectory dir(FilesNamed(ring));
-    const auto before = dir.files();
-    int last_step_attempts = 0;
-    dir.Inject([&](const std::string& from, const std::string& to) -> std::optional<RenameResult> {
-      // The ring's last step fails; in the second row, so does one file's way back.
-      if (from == "P10.txt.filorda-tmp" && to == "P2.txt" && ++last_step_attempts == 1) {
-        return RenameResult{RenameStatus::Failed, "Disque plein"};
-      }
-      if (row.refused_from != nullptr && from == row.refused_from && to == row.refused_to) {
-        return RenameResult{RenameStatus::TargetExists, "Nom déjà existant"};
-      }
-      return std::nullopt;
-    });
-    FakeJournal journal;
-    if (row.journal_refuses_marks) {
-      journal.RefuseAdding("Disque plein");
-      dir.Inject(nullptr);
-    }
-    WorkLog log;
-    WorkLogLines lines(log);
-    const BatchCounts counts = RenumberFiles(ring, Prefix("P"), {dir, journal, lines});
-    EXPECT_EQ(log[1], row.start_line) << row.label;
-    EXPECT_EQ(counts.done, row.done) << row.label;
-    EXPECT_EQ(dir.files().size(), ring.size()) << row.label << ": no file lost";
-    if (row.done == 0) {
-      EXPECT_EQ(dir.files(), before) << row.label;
-    }
-    EXPECT_EQ(counts.plan_kept, row.plan_kept) << row.label;
-    EXPECT_EQ(journal.kept(), row.plan_kept) << row.label;
-    EXPECT_EQ(log.back() == kPlanKeptLine, row.plan_kept) << row.label;
-    if (!row.plan_kept) continue;
-    journal.AcceptAdding();
-    dir.Inject(nullptr);
-    WorkLog finished;
-    WorkLogLines finished_lines(finished);
-    ASSERT_TRUE(Finish(journal.text(), {dir, journal, finished_lines}).has_value()) << row.label;
-    EXPECT_EQ(dir.files(), through.files()) << row.label;
-    EXPECT_FALSE(journal.kept()) << row.label;
+struct StuckRingCase {
+  const char* name;
+  const char* refused_from;  // a rename from here fails
+  const char* refused_to;
+  bool journal_refuses_marks;
+  const char* start_line;  // the line of P10.txt, the file that stepped aside
+  std::size_t done;
+  bool plan_kept;  // and the next run finishes the ring
+};
+
+void PrintTo(const StuckRingCase& row, std::ostream* out) { *out << row.name; }
+
+class StuckRingTable : public testing::TestWithParam<StuckRingCase> {
+ protected:
+  // Where the ring's files end when nothing fails: the next run finishes a plan kept there.
+  static void SetUpTestSuite() {
+    FakeDirectory through(FilesNamed(NumberedWithoutPadding()));
+    WorkLog through_log;
+    Renumber(NumberedWithoutPadding(), Prefix("P"), through, through_log);
+    through_files_ = through.files();
   }
+
+  static inline std::map<std::string, std::string> through_files_;
+};
+
+TEST_P(StuckRingTable, ARingThatCannotGoOnOrBackSaysWhereEachFileIs) {
+  const StuckRingCase& row = GetParam();
+  const std::vector<std::string> ring = NumberedWithoutPadding();
+  FakeDirectory dir(FilesNamed(ring));
+  const auto before = dir.files();
+  int last_step_attempts = 0;
+  dir.Inject([&](const std::string& from, const std::string& to) -> std::optional<RenameResult> {
+    // The ring's last step fails once; where a row says so, so does one file's way back.
+    if (from == "P10.txt.filorda-tmp" && to == "P2.txt" && ++last_step_attempts == 1) {
+      return RenameResult{RenameStatus::Failed, "Disque plein"};
+    }
+    if (row.refused_from != nullptr && from == row.refused_from && to == row.refused_to) {
+      return RenameResult{RenameStatus::TargetExists, "Nom déjà existant"};
+    }
+    return std::nullopt;
+  });
+  FakeJournal journal;
+  if (row.journal_refuses_marks) {
+    journal.RefuseAdding("Disque plein");
+    dir.Inject(nullptr);
+  }
+  WorkLog log;
+  WorkLogLines lines(log);
+  const BatchCounts counts = RenumberFiles(ring, Prefix("P"), {dir, journal, lines});
+  EXPECT_EQ(log[1], row.start_line);
+  EXPECT_EQ(counts.done, row.done);
+  EXPECT_EQ(dir.files().size(), ring.size()) << "no file lost";
+  if (row.done == 0) {
+    EXPECT_EQ(dir.files(), before);
+  }
+  EXPECT_EQ(counts.plan_kept, row.plan_kept);
+  EXPECT_EQ(journal.kept(), row.plan_kept);
+  EXPECT_EQ(log.back() == kPlanKeptLine, row.plan_kept);
+  if (!row.plan_kept) return;
+  journal.AcceptAdding();
+  dir.Inject(nullptr);
+  WorkLog finished;
+  WorkLogLines finished_lines(finished);
+  ASSERT_TRUE(Finish(journal.text(), {dir, journal, finished_lines}).has_value());
+  EXPECT_EQ(dir.files(), through_files_);
+  EXPECT_FALSE(journal.kept());
 }
+
+const StuckRingCase kStuckRingCases[] = {
+    {"TheLastStepFailsEveryFileGoesBack", "P10.txt.filorda-tmp", "P2.txt", false,
+     "P10.txt ==> P2.txt : échec (Disque plein)", 0, false},
+    // P2 goes back to its name, then P3 cannot: P3 to P9 stay under their new names.
+    {"AFileCannotGoBack", "P4.txt", "P3.txt", false,
+     "P10.txt ==> P2.txt : échec (Disque plein), maintenant P10.txt.filorda-tmp", 7, true},
+    // Without the mark the last step is not taken: the ring stays under way, as the journal
+    // tells it, and the batch takes no step after.
+    {"TheJournalCannotMarkTheLastStep", nullptr, nullptr, true,
+     "P10.txt ==> P2.txt : échec (Disque plein), maintenant P10.txt.filorda-tmp", 8, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(RenumberFiles, StuckRingTable, testing::ValuesIn(kStuckRingCases),
+                         RowName());
 
 TEST(FinishBatch, APlanCutShortBeforeItsEndIsDiscardedWithoutALine) {
   using namespace std::string_literals;

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/table_rows.h"
+
 namespace renumber::journal {
 namespace {
 
@@ -28,47 +34,99 @@ TEST(Journal, KeepsEveryNameByteForByteAndTheMarksAddedAfter) {
             (std::map<std::size_t, RingMark>{{0, RingMark::LastStepDue}, {1, RingMark::Undoing}}));
 }
 
-TEST(Journal, AJournalCutShortOrNotOursIsToldApart) {
+// Only the last note counts: each rename in several steps is noted before it begins.
+struct NoteCase {
+  const char* name;
+  std::string records;
+  std::optional<DirectoryNote::Way> way;
+  const char* from;
+  const char* to;
+};
+
+void PrintTo(const NoteCase& row, std::ostream* out) { *out << row.name; }
+
+class LastNoteTable : public testing::TestWithParam<NoteCase> {};
+
+TEST_P(LastNoteTable, TellsHowTheLastRenameInSeveralStepsWent) {
+  const NoteCase& row = GetParam();
+  const std::string plan = PlanText(false, {"a", "b"}, {"b", "c"}, {});
+  const std::optional<Plan> read = ReadPlan(plan + row.records).plan;
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->last_directory_note.has_value(), row.way.has_value());
+  if (!row.way) return;
+  EXPECT_EQ(read->last_directory_note->way, *row.way);
+  EXPECT_EQ(read->last_directory_note->from, row.from);
+  EXPECT_EQ(read->last_directory_note->to, row.to);
+}
+
+std::vector<NoteCase> NoteCases() {
+  using namespace std::string_literals;
+  return {
+      {"None", "", std::nullopt, "", ""},
+      {"APlaceholder", DirectoryNoteRecord("b", "c"), DirectoryNote::Way::Placeholder, "b", "c"},
+      {"ALink", LinkNoteRecord("b", "c"), DirectoryNote::Way::Link, "b", "c"},
+      {"ALinkAfterAPlaceholder", DirectoryNoteRecord("b", "c") + LinkNoteRecord("a", "b"),
+       DirectoryNote::Way::Link, "a", "b"},
+      {"ALinkCleared", LinkNoteRecord("b", "c") + LinkNoteRecord("", ""), DirectoryNote::Way::Link,
+       "", ""},
+      {"ALinkNoteCutShort", DirectoryNoteRecord("b", "c") + "Ha\0b"s,
+       DirectoryNote::Way::Placeholder, "b", "c"},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Journal, LastNoteTable, testing::ValuesIn(NoteCases()), RowName());
+
+struct ReadingCase {
+  const char* name;
+  std::string text;
+  const char* damage;  // null: ours
+  std::size_t files;   // a plan cut short before its end holds none: no rename can have begun
+  std::size_t marks;
+  bool finished = false;
+};
+
+void PrintTo(const ReadingCase& row, std::ostream* out) { *out << row.name; }
+
+class ReadPlanTable : public testing::TestWithParam<ReadingCase> {};
+
+TEST_P(ReadPlanTable, AJournalCutShortOrNotOursIsToldApart) {
+  const ReadingCase& row = GetParam();
+  const Reading reading = ReadPlan(row.text);
+  ASSERT_EQ(reading.plan.has_value(), row.damage == nullptr);
+  if (!reading.plan) {
+    EXPECT_EQ(reading.damage, row.damage);
+    return;
+  }
+  EXPECT_EQ(reading.plan->names.size(), row.files);
+  EXPECT_EQ(reading.plan->ring_marks.size(), row.marks);
+  EXPECT_EQ(reading.plan->finished, row.finished);
+}
+
+std::vector<ReadingCase> ReadingCases() {
   const std::string whole = PlanText(false, {"a.txt", "b.txt"}, {"DATA1.txt", "DATA2.txt"}, {});
   const std::string marked = whole + RingMarkRecord(3, RingMark::LastStepDue);
-  const struct {
-    const char* label;
-    std::string text;
-    const char* damage;  // null: ours
-    std::size_t files;   // a plan cut short before its end holds none: no rename can have begun
-    std::size_t marks;
-    bool finished = false;
-  } rows[] = {
-      {"whole", whole, nullptr, 2, 0},
-      {"empty file", "", nullptr, 0, 0},
-      {"header cut", whole.substr(0, 5), nullptr, 0, 0},
-      {"plan cut in a name", whole.substr(0, whole.find("b.txt") + 2), nullptr, 0, 0},
-      {"plan without its end", whole.substr(0, whole.size() - 2), nullptr, 0, 0},
-      {"mark cut short", marked.substr(0, marked.size() - 1), nullptr, 2, 0},
-      {"marked finished", whole + FinishedRecord(), nullptr, 2, 0, true},
-      {"not a journal", "hello\n", "ce n'est pas un journal de Filorda", 0, 0},
-      {"unknown record in the plan", "FILORDA-JOURNAL 1\nZ\0\n"s, "enregistrement inconnu", 0, 0},
+  return {
+      {"Whole", whole, nullptr, 2, 0},
+      {"EmptyFile", "", nullptr, 0, 0},
+      {"HeaderCut", whole.substr(0, 5), nullptr, 0, 0},
+      {"PlanCutInAName", whole.substr(0, whole.find("b.txt") + 2), nullptr, 0, 0},
+      {"PlanWithoutItsEnd", whole.substr(0, whole.size() - 2), nullptr, 0, 0},
+      {"MarkCutShort", marked.substr(0, marked.size() - 1), nullptr, 2, 0},
+      {"MarkedFinished", whole + FinishedRecord(), nullptr, 2, 0, true},
+      {"NotAJournal", "hello\n", "ce n'est pas un journal de Filorda", 0, 0},
+      {"UnknownRecordInThePlan", "FILORDA-JOURNAL 1\nZ\0\n"s, "enregistrement inconnu", 0, 0},
       // A record that is wrong, not cut short, would drop the marks after it: never passed over.
-      {"unknown record after the plan", whole + "Z\n" + RingMarkRecord(0, RingMark::Undoing),
+      {"UnknownRecordAfterThePlan", whole + "Z\n" + RingMarkRecord(0, RingMark::Undoing),
        "enregistrement inconnu", 0, 0},
-      {"a ring number that is not a number",
-       whole + "L0x\0\n"s + RingMarkRecord(0, RingMark::Undoing), "enregistrement illisible", 0, 0},
-      {"a mark without its end", whole + "L0\0X"s + RingMarkRecord(0, RingMark::Undoing),
+      {"ARingNumberThatIsNotANumber", whole + "L0x\0\n"s + RingMarkRecord(0, RingMark::Undoing),
        "enregistrement illisible", 0, 0},
-      {"a file record in the marks", whole + "Fa\0b\0\n"s, "enregistrement inconnu", 0, 0},
+      {"AMarkWithoutItsEnd", whole + "L0\0X"s + RingMarkRecord(0, RingMark::Undoing),
+       "enregistrement illisible", 0, 0},
+      {"AFileRecordInTheMarks", whole + "Fa\0b\0\n"s, "enregistrement inconnu", 0, 0},
   };
-  for (const auto& row : rows) {
-    const Reading reading = ReadPlan(row.text);
-    ASSERT_EQ(reading.plan.has_value(), row.damage == nullptr) << row.label;
-    if (!reading.plan) {
-      EXPECT_EQ(reading.damage, row.damage) << row.label;
-      continue;
-    }
-    EXPECT_EQ(reading.plan->names.size(), row.files) << row.label;
-    EXPECT_EQ(reading.plan->ring_marks.size(), row.marks) << row.label;
-    EXPECT_EQ(reading.plan->finished, row.finished) << row.label;
-  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Journal, ReadPlanTable, testing::ValuesIn(ReadingCases()), RowName());
 
 }  // namespace
 }  // namespace renumber::journal

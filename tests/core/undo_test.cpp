@@ -13,6 +13,7 @@
 #include <set>
 
 #include "renumber_core/shell_quoted.h"
+#include "tests/support/table_rows.h"
 
 namespace renumber {
 
@@ -111,140 +112,187 @@ std::string Undo(const std::string& log_text, MemoryDirectory& dir) {
   return log.text;
 }
 
-TEST(ReadShellQuoted, ReadsTheFormAsBashDoes) {
-  const struct {
-    const char* label;
-    std::string text;
-    std::optional<std::string> name;
-  } rows[] = {
-      {"newline, tab, return", "$'a\\nb\\tc\\rd'", "a\nb\tc\rd"},
-      {"quote and backslash", "$'it\\'s\\\\'", "it's\\"},
-      {"octal, one to three digits", "$'\\033[\\1x\\1011'", "\x1b[\x01xA1"},
-      {"hex, one or two digits", "$'\\x1b\\x7g'", "\x1b\x07g"},
-      {"a raw byte", "$'\\377'", "\xff"},
-      {"four hex digits as UTF-8", "$'\\u202e\\u00e9'", "\xe2\x80\xae\xc3\xa9"},
-      {"eight hex digits as UTF-8", "$'\\U0001F600'", "\xf0\x9f\x98\x80"},
-      {"line separator", "$'\\u2028'", "\xe2\x80\xa8"},
-      {"escape letters", "$'\\e\\E\\a\\b\\f\\v\\\"\\?'", "\x1b\x1b\a\b\f\v\"?"},
-      {"control letters", "$'\\cA\\c?'", "\x01\x7f"},
-      {"an unknown escape stays", "$'\\q\\x'", "\\q\\x"},
-      {"bytes that are not UTF-8 as they are", "$'\xe9\\n'", "\xe9\n"},
-      {"a NUL by octal", "$'a\\0b'", std::nullopt},
-      {"a NUL by hex", "$'a\\x00'", std::nullopt},
-      {"a surrogate", "$'\\ud800'", std::nullopt},
-      {"past the last code point", "$'\\U00110000'", std::nullopt},
-      {"no closing quote", "$'abc", std::nullopt},
-      {"text after the quote", "$'a'b", std::nullopt},
-      {"a backslash at the end", "$'a\\", std::nullopt},
-      {"not the form", "'a'", std::nullopt},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(ReadShellQuoted(row.text), row.name) << row.label;
-  }
+struct ShellQuotedCase {
+  const char* name;
+  std::string text;
+  std::optional<std::string> bytes;
+};
+
+void PrintTo(const ShellQuotedCase& row, std::ostream* out) { *out << row.name; }
+
+class ReadShellQuotedTable : public testing::TestWithParam<ShellQuotedCase> {};
+
+TEST_P(ReadShellQuotedTable, ReadsTheFormAsBashDoes) {
+  EXPECT_EQ(ReadShellQuoted(GetParam().text), GetParam().bytes);
 }
 
-TEST(ReadWorkLog, RefusesWhatThisProgramNeverWrites) {
+const ShellQuotedCase kShellQuotedCases[] = {
+    {"NewlineTabReturn", "$'a\\nb\\tc\\rd'", "a\nb\tc\rd"},
+    {"QuoteAndBackslash", "$'it\\'s\\\\'", "it's\\"},
+    {"OctalOneToThreeDigits", "$'\\033[\\1x\\1011'", "\x1b[\x01xA1"},
+    {"HexOneOrTwoDigits", "$'\\x1b\\x7g'", "\x1b\x07g"},
+    {"ARawByte", "$'\\377'", "\xff"},
+    {"FourHexDigitsAsUtf8", "$'\\u202e\\u00e9'", "\xe2\x80\xae\xc3\xa9"},
+    {"EightHexDigitsAsUtf8", "$'\\U0001F600'", "\xf0\x9f\x98\x80"},
+    {"LineSeparator", "$'\\u2028'", "\xe2\x80\xa8"},
+    {"EscapeLetters", "$'\\e\\E\\a\\b\\f\\v\\\"\\?'", "\x1b\x1b\a\b\f\v\"?"},
+    {"ControlLetters", "$'\\cA\\c?'", "\x01\x7f"},
+    {"AnUnknownEscapeStays", "$'\\q\\x'", "\\q\\x"},
+    {"BytesThatAreNotUtf8AsTheyAre", "$'\xe9\\n'", "\xe9\n"},
+    {"ANulByOctal", "$'a\\0b'", std::nullopt},
+    {"ANulByHex", "$'a\\x00'", std::nullopt},
+    {"ASurrogate", "$'\\ud800'", std::nullopt},
+    {"PastTheLastCodePoint", "$'\\U00110000'", std::nullopt},
+    {"NoClosingQuote", "$'abc", std::nullopt},
+    {"TextAfterTheQuote", "$'a'b", std::nullopt},
+    {"ABackslashAtTheEnd", "$'a\\", std::nullopt},
+    {"NotTheForm", "'a'", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(ReadShellQuoted, ReadShellQuotedTable,
+                         testing::ValuesIn(kShellQuotedCases), RowName());
+
+struct RefusedLogCase {
+  const char* name;
+  std::string text;
+  const char* error_has;
+};
+
+void PrintTo(const RefusedLogCase& row, std::ostream* out) { *out << row.name; }
+
+class RefusedLogTable : public testing::TestWithParam<RefusedLogCase> {};
+
+TEST_P(RefusedLogTable, RefusesWhatThisProgramNeverWrites) {
+  const LogReading reading = ReadWorkLog(GetParam().text);
+  EXPECT_FALSE(reading.log);
+  EXPECT_NE(reading.error.find(GetParam().error_has), std::string::npos) << reading.error;
+}
+
+std::vector<RefusedLogCase> RefusedLogCases() {
   const std::string done = "\n1 oprération(s) effectuée(s).\n";
-  const struct {
-    const char* label;
-    std::string text;
-    const char* error_has;
-  } rows[] = {
-      {"a shell script", "#!/bin/sh\nrm -rf /\n", "line 1"},
-      {"no summary", "a.txt ==> DATA1.txt\n", "before the summary"},
-      {"cut in a line", "a.txt ==> DATA1.txt\n\n1 oprération(s) effectuée(s).", "middle of a line"},
-      {"a count that does not match", "a.txt ==> DATA1.txt\n\n2 oprération(s) effectuée(s).\n",
+  return {
+      {"AShellScript", "#!/bin/sh\nrm -rf /\n", "line 1"},
+      {"NoSummary", "a.txt ==> DATA1.txt\n", "before the summary"},
+      {"CutInALine", "a.txt ==> DATA1.txt\n\n1 oprération(s) effectuée(s).", "middle of a line"},
+      {"ACountThatDoesNotMatch", "a.txt ==> DATA1.txt\n\n2 oprération(s) effectuée(s).\n",
        "does not count"},
-      {"failures not counted", "a.txt ==> DATA1.txt" + done + "1 échec(s).\n", "does not count"},
-      {"a name with a slash", "../a.txt ==> DATA1.txt" + done, "line 1"},
-      {"a raw control character", "a\x1b.txt ==> DATA1.txt" + done, "line 1"},
-      {"a broken escaped name", "$'a.txt ==> DATA1.txt" + done, "line 1"},
-      {"a line after the end", "a.txt ==> DATA1.txt" + done + "\nb ==> c\n", "after the end"},
-      {"three batches",
+      {"FailuresNotCounted", "a.txt ==> DATA1.txt" + done + "1 échec(s).\n", "does not count"},
+      {"ANameWithASlash", "../a.txt ==> DATA1.txt" + done, "line 1"},
+      {"ARawControlCharacter", "a\x1b.txt ==> DATA1.txt" + done, "line 1"},
+      {"ARawCarriageReturnInsideALine", "a\r.txt ==> DATA1.txt\r" + done, "line 1"},
+      {"TwoCarriageReturnsAtTheEndOfALine", "a.txt ==> DATA1.txt\r\r" + done, "line 1"},
+      {"ABrokenEscapedName", "$'a.txt ==> DATA1.txt" + done, "line 1"},
+      {"ALineAfterTheEnd", "a.txt ==> DATA1.txt" + done + "\nb ==> c\n", "after the end"},
+      {"ThreeBatches",
        "Lot interrompu, terminé d'abord :\na ==> b" + done + "c ==> d" + done + "e ==> f" + done,
        "after the end"},
-      {"a record of four fields", "a\0renamed\0b\0\0"s, "record 1"},
-      {"an unknown outcome", "a\0moved\0b\0\0\0"s, "record 1"},
-      {"a failure without its reason", "a\0failed\0b\0\0\0"s, "record 1"},
-      {"a batch line that is not one", "\0hello\0"s, "record 1"},
-      {"records cut short", "a\0renamed\0b"s, "middle of a record"},
+      {"ARecordOfFourFields", "a\0renamed\0b\0\0"s, "record 1"},
+      {"AnUnknownOutcome", "a\0moved\0b\0\0\0"s, "record 1"},
+      {"AFailureWithoutItsReason", "a\0failed\0b\0\0\0"s, "record 1"},
+      {"ABatchLineThatIsNotOne", "\0hello\0"s, "record 1"},
+      {"RecordsCutShort", "a\0renamed\0b"s, "middle of a record"},
   };
-  for (const auto& row : rows) {
-    const LogReading reading = ReadWorkLog(row.text);
-    EXPECT_FALSE(reading.log) << row.label;
-    EXPECT_NE(reading.error.find(row.error_has), std::string::npos)
-        << row.label << ": " << reading.error;
-  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadWorkLog, RefusedLogTable, testing::ValuesIn(RefusedLogCases()),
+                         RowName());
+
+TEST(ReadWorkLog, TakesTheEmptyLogOfARunThatListedNothing) {
   EXPECT_TRUE(ReadWorkLog("").log) << "a run that listed nothing writes nothing";
 }
 
-TEST(Reversals, PutBackWhatTheLogReportsDone) {
+struct ReversalsCase {
+  const char* name;
+  std::string log;
+  std::set<std::string> existing;
+  std::vector<Reversal> reversals;
+};
+
+void PrintTo(const ReversalsCase& row, std::ostream* out) { *out << row.name; }
+
+class ReversalsTable : public testing::TestWithParam<ReversalsCase> {};
+
+TEST_P(ReversalsTable, PutBackWhatTheLogReportsDone) {
+  const ReversalsCase& row = GetParam();
+  const LogReading reading = ReadWorkLog(row.log);
+  ASSERT_TRUE(reading.log) << reading.error;
+  const auto exists = [&](const std::string& name) { return row.existing.contains(name); };
+  EXPECT_EQ(Reversals(*reading.log, exists), row.reversals);
+}
+
+std::vector<ReversalsCase> ReversalsCases() {
   using R = std::vector<Reversal>;
   const std::string done2 = "\n2 oprération(s) effectuée(s).\n";
-  const struct {
-    const char* label;
-    std::string log;
-    std::set<std::string> existing;
-    R reversals;
-  } rows[] = {
-      {"renamed, kept and failed",
+  return {
+      {"RenamedKeptAndFailed",
        "a.txt ==> DATA1.txt\nDATA2.txt ==> Nom déjà existant\nb.gif ==> DATA2.gif\n"
        "c ==> DATA3 : échec (Accès au fichier refusé)\n\n2 oprération(s) effectuée(s).\n"
        "1 échec(s).\n",
        {},
        R{{"DATA1.txt", "a.txt", ""}, {"DATA2.gif", "b.gif", ""}}},
-      {"a ring that could not close, left at its temporary name",
+      {"ARingThatCouldNotCloseLeftAtItsTemporaryName",
        "DATA2 ==> DATA1 : échec (Erreur E/S 5), maintenant DATA2.filorda-tmp\n"
        "DATA1 ==> DATA2\n\n1 oprération(s) effectuée(s).\n1 échec(s).\n",
        {},
        R{{"DATA2.filorda-tmp", "DATA2", ""}, {"DATA2", "DATA1", ""}}},
-      {"escaped names",
+      {"EscapedNames",
        "$'a\\nb' ==> DATA1\n$'\\'$\\'' ==> DATA2" + done2,
        {},
        R{{"DATA1", "a\nb", ""}, {"DATA2", "'$'", ""}}},
-      {"an arrow in a name, told by the name there",
+      {"AnArrowInANameToldByTheNameThere",
        "x ==> y ==> DATA1\n\n1 oprération(s) effectuée(s).\n",
        {"DATA1"},
        R{{"DATA1", "x ==> y", ""}}},
-      {"an arrow in a name, both readings there",
+      {"AnArrowInANameBothReadingsThere",
        "x ==> y ==> DATA1\n\n1 oprération(s) effectuée(s).\n",
        {"DATA1", "y ==> DATA1"},
        R{{"y ==> DATA1", "x", std::string(kAmbiguousLine)}}},
-      {"a failure's words in a new name that is there",
+      {"AFailuresWordsInANewNameThatIsThere",
        "a ==> b : échec (c)\n\n1 oprération(s) effectuée(s).\n",
        {"b : échec (c)"},
        R{{"b : échec (c)", "a", ""}}},
-      {"a failure's words in a new name that is not there",
+      {"AFailuresWordsInANewNameThatIsNotThere",
        "a ==> b : échec (c)\n\n0 oprération(s) effectuée(s).\n1 échec(s).\n",
        {},
        R{}},
-      {"a batch finished first, then renumbered again",
+      {"ABatchFinishedFirstThenRenumberedAgain",
        "Lot interrompu, terminé d'abord :\na ==> DATA1\nb ==> DATA2\n" + done2 + "\n" +
            "c ==> DATA1\nDATA1 ==> DATA2\nDATA2 ==> DATA3" + "\n\n3 oprération(s) effectuée(s).\n",
        {},
        R{{"DATA1", "c", ""}, {"DATA2", "a", ""}, {"DATA3", "b", ""}}},
-      {"the second batch keeps what the first renamed",
+      {"TheSecondBatchKeepsWhatTheFirstRenamed",
        "Lot interrompu, terminé d'abord :\na ==> X1\n\n1 oprération(s) effectuée(s).\n\n"
        "X1 ==> Nom déjà existant\n\n0 oprération(s) effectuée(s).\n",
        {},
        R{{"X1", "a", ""}}},
-      {"the second batch puts a name back as it was",
+      {"TheSecondBatchPutsANameBackAsItWas",
        "Lot interrompu, terminé d'abord :\nDATA1 ==> X1\n\n1 oprération(s) effectuée(s).\n\n"
        "X1 ==> DATA1\n\n1 oprération(s) effectuée(s).\n",
        {},
        R{}},
-      {"records",
+      {"LinesEndedInCrLfAsOnWindows",
+       "a.txt ==> DATA1.txt\r\nDATA2.txt ==> Nom déjà existant\r\n"
+       "c ==> DATA3 : échec (Accès au fichier refusé)\r\n\r\n1 oprération(s) effectuée(s).\r\n"
+       "1 échec(s).\r\n",
+       {},
+       R{{"DATA1.txt", "a.txt", ""}}},
+      {"ANameThatEndsInACarriageReturnOnALineEndedInCrLf",
+       "$'a\\r' ==> DATA1\r\n\r\n1 oprération(s) effectuée(s).\r\n",
+       {},
+       R{{"DATA1", "a\r", ""}}},
+      {"ABatchFinishedFirstThenAnotherInCrLf",
+       "Lot interrompu, terminé d'abord :\r\na ==> DATA1\r\n\r\n1 oprération(s) effectuée(s)."
+       "\r\n\r\nDATA1 ==> DATA2\r\n\r\n1 oprération(s) effectuée(s).\r\n",
+       {},
+       R{{"DATA2", "a", ""}}},
+      {"Records",
        "a\nb\0renamed\0DATA1\0\0\0x\0kept\0x\0\0\0\0001 oprération(s) effectuée(s).\0"s,
        {},
        R{{"DATA1", "a\nb", ""}}},
   };
-  for (const auto& row : rows) {
-    const LogReading reading = ReadWorkLog(row.log);
-    ASSERT_TRUE(reading.log) << row.label << ": " << reading.error;
-    const auto exists = [&](const std::string& name) { return row.existing.contains(name); };
-    EXPECT_EQ(Reversals(*reading.log, exists), row.reversals) << row.label;
-  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Reversals, ReversalsTable, testing::ValuesIn(ReversalsCases()), RowName());
 
 TEST(PlanUndo, LeavesAloneWhatChangedAndWhatTheLogNamesTwice) {
   MemoryDirectory dir({{"DATA1", "a"}, {"DATA2", "b"}, {"b", "a new b"}, {"DATA4", "d"}}, false);
@@ -274,58 +322,77 @@ TEST(PlanUndo, LeavesAloneWhatChangedAndWhatTheLogNamesTwice) {
                              {"a", "a"}, {"DATA2", "b"}, {"b", "a new b"}, {"DATA4", "d"}}));
 }
 
-TEST(LooksUndone, OnlyWhereTheDirectoryShowsIt) {
+struct LooksUndoneCase {
+  const char* name;
+  std::vector<Reversal> reversals;
+  std::map<std::string, std::string> files;
+  bool folds_case;
+  bool undone;
+};
+
+void PrintTo(const LooksUndoneCase& row, std::ostream* out) { *out << row.name; }
+
+class LooksUndoneTable : public testing::TestWithParam<LooksUndoneCase> {};
+
+TEST_P(LooksUndoneTable, OnlyWhereTheDirectoryShowsIt) {
+  MemoryDirectory dir(GetParam().files, GetParam().folds_case);
+  EXPECT_EQ(LooksUndone(GetParam().reversals, dir), GetParam().undone);
+}
+
+std::vector<LooksUndoneCase> LooksUndoneCases() {
   const std::vector<Reversal> chain = {{"D1", "a", ""}, {"D2", "D1", ""}};
   const std::vector<Reversal> ring = {{"D1", "D2", ""}, {"D2", "D1", ""}};
-  const struct {
-    const char* label;
-    std::vector<Reversal> reversals;
-    std::map<std::string, std::string> files;
-    bool folds_case;
-    bool undone;
-  } rows[] = {
-      {"a chain put back", chain, {{"a", ""}, {"D1", ""}}, false, true},
-      {"a chain not begun", chain, {{"D1", ""}, {"D2", ""}}, false, false},
-      {"a chain's first name back, another file in the second",
+  return {
+      {"AChainPutBack", chain, {{"a", ""}, {"D1", ""}}, false, true},
+      {"AChainNotBegun", chain, {{"D1", ""}, {"D2", ""}}, false, false},
+      {"AChainsFirstNameBackAnotherFileInTheSecond",
        chain,
        {{"a", ""}, {"D1", ""}, {"D2", ""}},
        false,
        false},
-      {"a ring shows nothing", ring, {{"D1", ""}, {"D2", ""}}, false, false},
-      {"a spelling put back on a card", {{"DATA1", "data1", ""}}, {{"data1", ""}}, true, false},
-      {"a name put back on a card", {{"DATA1", "x", ""}}, {{"X", ""}}, true, true},
+      {"ARingShowsNothing", ring, {{"D1", ""}, {"D2", ""}}, false, false},
+      {"ASpellingPutBackOnACard", {{"DATA1", "data1", ""}}, {{"data1", ""}}, true, false},
+      {"ANamePutBackOnACard", {{"DATA1", "x", ""}}, {{"X", ""}}, true, true},
   };
-  for (const auto& row : rows) {
-    MemoryDirectory dir(row.files, row.folds_case);
-    EXPECT_EQ(LooksUndone(row.reversals, dir), row.undone) << row.label;
-  }
 }
 
-TEST(IsCutShortBatchOf, KnowsTheLogsOwnBatchLeftInTheJournal) {
+INSTANTIATE_TEST_SUITE_P(LooksUndone, LooksUndoneTable, testing::ValuesIn(LooksUndoneCases()),
+                         RowName());
+
+struct CutShortCase {
+  const char* name;
+  std::string log;
+  bool cut_short;
+};
+
+void PrintTo(const CutShortCase& row, std::ostream* out) { *out << row.name; }
+
+class IsCutShortBatchOfTable : public testing::TestWithParam<CutShortCase> {};
+
+TEST_P(IsCutShortBatchOfTable, KnowsTheLogsOwnBatchLeftInTheJournal) {
   journal::Plan plan;
   plan.names = {"a", "b", "DATA1"};
   plan.targets = {"DATA1", "DATA2", "DATA3"};
+  const LogReading reading = ReadWorkLog(GetParam().log);
+  ASSERT_TRUE(reading.log) << reading.error;
+  EXPECT_EQ(IsCutShortBatchOf(plan, *reading.log), GetParam().cut_short);
+}
+
+std::vector<CutShortCase> CutShortCases() {
   const std::string stopped =
       "Interrompu : la prochaine exécution dans ce répertoire "
       "terminera ce lot.\n";
-  const struct {
-    const char* label;
-    std::string log;
-    bool cut_short;
-  } rows[] = {
-      {"its lines so far, stopped", "b ==> DATA2\n\n1 oprération(s) effectuée(s).\n" + stopped,
-       true},
-      {"stopped before any line", "\n0 oprération(s) effectuée(s).\n" + stopped, true},
-      {"not stopped", "b ==> DATA2\n\n1 oprération(s) effectuée(s).\n", false},
-      {"a line the plan does not hold", "b ==> DATA9\n\n1 oprération(s) effectuée(s).\n" + stopped,
+  return {
+      {"ItsLinesSoFarStopped", "b ==> DATA2\n\n1 oprération(s) effectuée(s).\n" + stopped, true},
+      {"StoppedBeforeAnyLine", "\n0 oprération(s) effectuée(s).\n" + stopped, true},
+      {"NotStopped", "b ==> DATA2\n\n1 oprération(s) effectuée(s).\n", false},
+      {"ALineThePlanDoesNotHold", "b ==> DATA9\n\n1 oprération(s) effectuée(s).\n" + stopped,
        false},
   };
-  for (const auto& row : rows) {
-    const LogReading reading = ReadWorkLog(row.log);
-    ASSERT_TRUE(reading.log) << row.label << ": " << reading.error;
-    EXPECT_EQ(IsCutShortBatchOf(plan, *reading.log), row.cut_short) << row.label;
-  }
 }
+
+INSTANTIATE_TEST_SUITE_P(IsCutShortBatchOf, IsCutShortBatchOfTable,
+                         testing::ValuesIn(CutShortCases()), RowName());
 
 TEST(ReversalsBesides, TellsThisUndoCutShortFromAnotherBatch) {
   const std::vector<Reversal> reversals = {{"D1", "a", ""}, {"D2", "b", ""}, {"D3", "c", ""}};
@@ -344,6 +411,7 @@ TEST(ReversalsBesides, TellsThisUndoCutShortFromAnotherBatch) {
 TEST(Undo, GivesBackTheDirectoryARunChanged) {
   std::mt19937 random(20);
   for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
     const bool folds_case = round % 2 == 1;
     const bool records = round % 3 == 0;
     std::map<std::string, std::string> files;
@@ -370,8 +438,14 @@ TEST(Undo, GivesBackTheDirectoryARunChanged) {
     RenumberSettings settings;
     WorkLogWriter& log = records ? static_cast<WorkLogWriter&>(nul) : plain;
     RenumberFiles(names, settings, {dir, journal, log});
-    const std::string undo_log = Undo(records ? nul.text : plain.text, dir);
-    EXPECT_EQ(dir.files(), files) << "round " << round << "\n" << plain.text << undo_log;
+    // Every fourth plain log is read as filorda-cli.exe writes it, in CR LF lines.
+    std::string text = records ? nul.text : plain.text;
+    if (!records && round % 4 == 1) {
+      for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.insert(at, 1, '\r');
+    }
+    const std::string undo_log = Undo(text, dir);
+    EXPECT_EQ(dir.files(), files) << plain.text << undo_log;
   }
 }
 

@@ -19,7 +19,11 @@
 #   locked_start               an ordinary user (useradd, runuser) started where it cannot list
 #   slow_listing               directory reads slowed to 200 ms each, 12,000 files
 #   follows_disk               files added and deleted while the main window shows the directory
-#   screen_reader              the windows through AT-SPI, as a screen reader sees them
+#   screen_reader              the windows through AT-SPI, as a screen reader sees them, and the
+#                              directory list walked with the keyboard
+#   twice_the_scale            the windows on a screen of twice the density (QT_SCALE_FACTOR=2)
+# The scenarios of this program's daily use run under a window manager with another program
+# beside, and check the texts the user reads through AT-SPI (tests/e2e/screen_reader.py).
 # With KEEP_WORK=1 the temporary directory and the program's log are kept for a look afterwards.
 set -u
 
@@ -33,6 +37,8 @@ scenario=$1
 filorda=$(realpath "$2")
 screenshots=$3
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# The main window's caption carries the program's version, which CTest gives.
+main_caption="Filorda v${FILORDA_VERSION:?CTest gives the version of the program}"
 
 needed=(Xvfb dbus-daemon xdotool import convert compare xdpyinfo xprop xwininfo)
 case "$scenario" in
@@ -40,10 +46,11 @@ case "$scenario" in
   interrupted) needed+=(strace) ;;
   close) needed+=(openbox wmctrl) ;;
   focus) needed+=(openbox xev) ;;
-  start_places) needed+=(setpriv) ;;
-  locked_start) needed+=(useradd userdel runuser) ;;
-  slow_listing) needed+=(strace) ;;
-  screen_reader) needed+=(/usr/bin/python3) ;;
+  start_places) needed+=(setpriv openbox wmctrl xev /usr/bin/python3) ;;
+  locked_start) needed+=(useradd userdel runuser openbox wmctrl xev /usr/bin/python3) ;;
+  slow_listing) needed+=(strace openbox wmctrl xev /usr/bin/python3) ;;
+  follows_disk | screen_reader) needed+=(openbox wmctrl xev /usr/bin/python3) ;;
+  twice_the_scale) needed+=(openbox wmctrl xev) ;;
 esac
 for tool in "${needed[@]}"; do
   if ! command -v "$tool" >/dev/null; then
@@ -56,6 +63,7 @@ done
 work=$(mktemp -d)
 server_pid=
 bus_pid=
+user_bus_pid=
 manager_pid=
 program_pid=
 other_pid=
@@ -71,7 +79,7 @@ stop_process() {
 }
 cleanup() {
   local pid
-  for pid in "$program_pid" "$other_pid" "$manager_pid" "$bus_pid" "$server_pid"; do
+  for pid in "$program_pid" "$other_pid" "$manager_pid" "$user_bus_pid" "$bus_pid" "$server_pid"; do
     [ -n "$pid" ] && stop_process "$pid"
   done
   [ -n "${KEEP_WORK:-}" ] && echo "work dir kept: $work" >&2 || rm -rf "$work"
@@ -120,6 +128,43 @@ start_window_manager() {
     sleep 0.05
   done
   fail "the window manager did not start: $(cat "$work/openbox.log")"
+}
+
+# Another program on the screen beside this one, as on any desktop: the window manager stacks the
+# two and gives the keyboard to one of them.
+start_other_program() {
+  xev -name "Another program" -geometry 400x300+0+0 >"$work/xev.log" 2>&1 &
+  other_pid=$!
+  wait_window "Another program" >/dev/null || exit 1
+}
+
+# The desktop of daily use: another program beside the program, and a window manager. The other
+# program comes first: openbox may leave unshown a window mapped while it starts, and the window
+# it frames tells that its start is over.
+start_desktop() {
+  start_other_program
+  start_window_manager
+  local tries
+  for tries in $(seq 200); do
+    wmctrl -l 2>/dev/null | grep -q "Another program\$" && return 0
+    sleep 0.05
+  done
+  fail "the window manager did not take the other program's window: $(wmctrl -l)"
+}
+
+# The program's windows and controls offer themselves to a screen reader, on the session bus.
+accessible=(env QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+# How the screen reader's view is asked (the scenario of another user asks as that user).
+reader=(/usr/bin/python3 "$source_dir/tests/e2e/screen_reader.py")
+
+need_screen_reader() {
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    { echo "SKIP: /usr/bin/python3 has no pyatspi (Debian: python3-pyatspi at-spi2-core)"; exit 77; }
+}
+
+# Asks what a screen reader reads (screen_reader.py COMMAND ARGUMENTS); fails with its answer.
+screen_reader() {
+  "${reader[@]}" "$@" 2>"$work/reader.log" || fail "$(cat "$work/reader.log")"
 }
 
 # Waits until a visible window of exactly this name exists and prints its id. Fails at once when the
@@ -253,7 +298,7 @@ expect_no_caption_button_functions() {
 # keyboard focus.
 wait_main_window() {
   local main
-  main=$(wait_window "Filorda v1.1") || exit 1
+  main=$(wait_window "$main_caption") || exit 1
   wait_gone "About"
   xdotool windowfocus --sync "$main"
   echo "$main"
@@ -290,7 +335,7 @@ rename_scenario() {
 first_shown() {
   local tries shown
   for tries in $(seq 1000); do
-    shown=$(xdotool search --onlyvisible --name '^(About|Filorda v1.1)$' getwindowname %@ 2>/dev/null)
+    shown=$(xdotool search --onlyvisible --name "^(About|$main_caption)\$" getwindowname %@ 2>/dev/null)
     [ -n "$shown" ] && { echo "$shown" | sort -u | paste -sd+; return 0; }
     sleep 0.01
   done
@@ -315,11 +360,15 @@ about_scenario() {
   expect_files a.txt b.gif c.jpg
 }
 
-# Waits for the error box, saves its screenshot under this name, and answers it with Enter.
+# Waits for the error box, saves its screenshot under this name, and answers it with Enter. With a
+# text, a screen reader must read it in the box first. A box of the program's start shows while the
+# About window, which stays on top, covers it for its first second: the screenshot waits for that.
 answer_error_box() {
   local box
   box=$(wait_window "Erreur") || exit 1
+  wait_gone "About"
   screenshot "$box" "$1"
+  [ $# -lt 2 ] || screen_reader reads "Erreur" "$2"
   xdotool windowfocus --sync "$box"
   xdotool key --clearmodifiers Return
   wait_gone "Erreur"
@@ -335,7 +384,7 @@ empty_scenario() {
   xdotool key --clearmodifiers alt+r
   answer_error_box empty-directory-box
   xdotool search --onlyvisible --name "^Travail\$" >/dev/null && fail "the work window opened"
-  xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null || fail "the main window went"
+  xdotool search --onlyvisible --name "^$main_caption\$" >/dev/null || fail "the main window went"
   click_exit_button "$main"
 }
 
@@ -366,7 +415,7 @@ slow_scenario() {
     screenshot "$travail" "slow-batch-$shot"
     count=$(renamed_count "$work/Photos")
     [ "$count" -lt 160 ] || break
-    xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null &&
+    xdotool search --onlyvisible --name "^$main_caption\$" >/dev/null &&
       fail "the main window showed during the batch"
     if [ -n "$previous" ] &&
       [ "$(compare -metric AE "$screenshots/$previous.png" "$screenshots/slow-batch-$shot.png" null: 2>&1)" != 0 ]; then
@@ -402,8 +451,8 @@ close_scenario() {
   start_program
   local main travail
   main=$(wait_main_window) || exit 1
-  expect_no_caption_button_functions "$main" "Filorda v1.1"
-  wmctrl -c "Filorda v1.1"
+  expect_no_caption_button_functions "$main" "$main_caption"
+  wmctrl -c "$main_caption"
   expect_exit_code_zero "closing the main window"
   expect_files a.txt b.gif c.jpg
 
@@ -439,8 +488,7 @@ focus_scenario() {
   start_program
   local main other
   main=$(wait_main_window) || exit 1
-  xev -name "Another program" -geometry 400x300+0+0 >"$work/xev.log" 2>&1 &
-  other_pid=$!
+  start_other_program
   other=$(wait_window "Another program") || exit 1
   xdotool windowactivate --sync "$other"
   local typed=abcdefghijklmnopqrstuvwxyz
@@ -469,6 +517,8 @@ screenshot_root() {
 # says why, and the directory stays the one shown. Started in a directory deleted meanwhile: the box
 # names the nearest parent, which the program shows and works in.
 start_places_scenario() {
+  need_screen_reader
+  start_desktop
   # An ordinary user needs to reach the program and the directories.
   chmod 755 "$work"
   cp "$filorda" "$work/filorda"
@@ -484,9 +534,11 @@ start_places_scenario() {
 
   make_photos
   mkdir "$work/Photos/gone"
-  start_program_in "$work/Photos/gone" sh -c 'rmdir "$PWD" && exec "$0"' "$filorda"
-  answer_error_box deleted-start-box
+  start_program_in "$work/Photos/gone" "${accessible[@]}" sh -c 'rmdir "$PWD" && exec "$0"' "$filorda"
+  answer_error_box deleted-start-box "$work/Photos/gone : Fichier introuvable
+Répertoire affiché : $work/Photos"
   main=$(wait_main_window) || exit 1
+  screen_reader names "$main_caption" "$work/Photos"
   xdotool key --clearmodifiers alt+r
   wait_window "Travail" >/dev/null || exit 1
   expect_files DATA1.txt DATA2.gif DATA3.jpg
@@ -545,12 +597,12 @@ interrupted_scenario() {
       fail "DATA$file.jpg does not hold photo-$(printf '%02d' "$file").jpg; the directory holds: $(ls -a "$work/Photos")"
   done
   wait_gone_file "$work/Photos/.filorda-journal"
-  xdotool search --onlyvisible --name "^Filorda v1.1\$" >/dev/null &&
+  xdotool search --onlyvisible --name "^$main_caption\$" >/dev/null &&
     fail "the main window showed the directory before the batch left was finished"
   screenshot "$travail" interrupted-batch-finished-log
   xdotool windowfocus --sync "$travail"
   xdotool key --clearmodifiers alt+r
-  main=$(wait_window "Filorda v1.1") || exit 1
+  main=$(wait_window "$main_caption") || exit 1
   wait_gone "Travail"
   sleep 0.3
   screenshot "$main" interrupted-batch-finished
@@ -566,37 +618,63 @@ wait_gone_file() {
   fail "$1 is still there"
 }
 
+# A session bus of the user's own, for the program and the screen reader that user runs: a bus
+# takes only its own user's programs.
+start_user_session_bus() {
+  runuser -u "$1" -- dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+    3>"$work/user-bus-address" 4>"$work/user-bus-pid" || fail "no session bus could be started for $1"
+  user_bus_pid=$(head -n 1 "$work/user-bus-pid")
+  user_bus=$(head -n 1 "$work/user-bus-address")
+}
+
+# The test's user goes once nothing of it runs any more: the screen reader's bus ends with its
+# session bus, a moment later.
+remove_user() {
+  local tries
+  for tries in $(seq 50); do
+    pgrep -u "$1" >/dev/null || break
+    sleep 0.1
+  done
+  userdel "$1"
+}
+
 # An ordinary user starts the program in a directory it may enter but not list (mode 311), below one
 # of its own with files: the box names the locked directory, which stays the one shown with nothing
 # listed, and the rename button finds no file there; the files around it keep their names.
 locked_start_scenario() {
+  need_screen_reader
   local user=filorda-e2e-user created=
   if ! id "$user" >/dev/null 2>&1; then
     useradd --system --no-create-home --shell /usr/sbin/nologin "$user" || fail "useradd failed"
     created=1
   fi
   # shellcheck disable=SC2064
-  [ -n "$created" ] && trap "cleanup; userdel $user" EXIT
+  [ -n "$created" ] && trap "cleanup; remove_user $user" EXIT
   chmod 755 "$work"
   cp "$filorda" "$work/filorda"
-  mkdir -p "$work/shared/locked"
+  cp "$source_dir/tests/e2e/screen_reader.py" "$work/screen_reader.py"
+  mkdir -p "$work/shared/locked" "$work/home"
   for file in report.odt budget.ods notes.txt; do printf 'x' >"$work/shared/$file"; done
-  chown -R "$user" "$work/shared"
+  chown -R "$user" "$work/shared" "$work/home"
   chmod 311 "$work/shared/locked"
-  start_program_in "$work/shared/locked" runuser -u "$user" -- \
-    env HOME="$work/shared" DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
-    "$work/filorda"
-  local box
-  box=$(wait_window "Erreur") || exit 1
-  screenshot "$box" locked-start-box
-  xdotool windowfocus --sync "$box"
-  xdotool key --clearmodifiers Return
-  wait_gone "Erreur"
+  start_desktop
+  start_user_session_bus "$user"
+  local as_user=(runuser -u "$user" -- env HOME="$work/home" DISPLAY="$DISPLAY"
+    DBUS_SESSION_BUS_ADDRESS="$user_bus")
+  reader=("${as_user[@]}" /usr/bin/python3 "$work/screen_reader.py")
+  start_program_in "$work/shared/locked" "${as_user[@]}" "${accessible[@]}" "$work/filorda"
+  wait_window "Erreur" >/dev/null || exit 1
+  screen_reader reads "Erreur" "$work/shared/locked : Accès au fichier refusé"
+  # The box names no other directory: none is shown instead.
+  screen_reader no_longer "Erreur" "Répertoire affiché"
+  answer_error_box locked-start-box
   local main
   main=$(wait_main_window) || exit 1
   screenshot "$main" locked-start-main-window
+  screen_reader names "$main_caption" "$work/shared/locked"
+  screen_reader no_longer "$main_caption" "report.odt"
   xdotool key --clearmodifiers alt+r
-  answer_error_box locked-start-nothing-to-rename
+  answer_error_box locked-start-nothing-to-rename "Désolé, il n'y a pas de fichiers"
   xdotool search --onlyvisible --name "^Travail\$" >/dev/null && fail "the work window opened"
   expect_files_in "$work/shared" report.odt budget.ods notes.txt
   [ -z "$(find "$work/shared" -name 'DATA*')" ] || fail "files were renamed: $(ls "$work/shared")"
@@ -607,21 +685,25 @@ locked_start_scenario() {
 # window shows at once, the main window after it says that its file list is being read, the rename
 # button refuses the half-read list, and once read the batch renames every file.
 slow_listing_scenario() {
+  need_screen_reader
   mkdir "$work/Photos"
   (cd "$work/Photos" && seq -f 'photo-%05g.jpg' 1 12000 | xargs touch)
+  start_desktop
   local started=$SECONDS
   start_program_in "$work/Photos" env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    strace -f -qq --seccomp-bpf -o /dev/null -e trace=getdents64 \
+    "${accessible[@]}" strace -f -qq --seccomp-bpf -o /dev/null -e trace=getdents64 \
     -e inject=getdents64:delay_enter=200000 "$filorda"
   wait_window "About" >/dev/null || exit 1
   [ $((SECONDS - started)) -le 3 ] || fail "the About window took $((SECONDS - started)) s to show"
   local main
   main=$(wait_main_window) || exit 1
   screenshot "$main" slow-listing-being-read
+  screen_reader reads "$main_caption" "Lecture du répertoire…"
   xdotool key --clearmodifiers alt+r
   local box
   box=$(wait_window "Information") || fail "the rename button did not refuse the half-read list"
   screenshot "$box" slow-listing-refused
+  screen_reader reads "Information" "Patience : la liste des fichiers est en cours de lecture."
   xdotool windowfocus --sync "$box"
   xdotool key --clearmodifiers Return
   wait_gone "Information"
@@ -642,6 +724,8 @@ slow_listing_scenario() {
   done
   local travail
   travail=$(wait_window "Travail") || exit 1
+  screen_reader no_longer "$main_caption" "Lecture du répertoire…"
+  screen_reader reads "$main_caption" "photo-00001.jpg"
   for tries in $(seq 600); do
     [ -z "$(find "$work/Photos" -name 'photo-*' | head -n 1)" ] && break
     sleep 0.1
@@ -649,6 +733,8 @@ slow_listing_scenario() {
   [ -z "$(find "$work/Photos" -name 'photo-*' | head -n 1)" ] ||
     fail "$(find "$work/Photos" -name 'photo-*' | wc -l) files kept their names"
   expect_files DATA1.jpg DATA12000.jpg
+  screen_reader reads "Travail" "photo-00001.jpg ==> DATA1.jpg"
+  screenshot "$travail" slow-listing-renamed
   echo "read and renamed 12,000 files in $((SECONDS - started)) s"
   xdotool windowfocus --sync "$travail"
   xdotool key --clearmodifiers alt+q
@@ -658,20 +744,29 @@ slow_listing_scenario() {
 # While the main window shows the directory, files come and go: the list follows, so that the
 # batch renames what is there, without a failure or a gap in the numbers.
 follows_disk_scenario() {
+  need_screen_reader
   make_photos
-  start_program
+  start_desktop
+  start_program_in "$work/Photos" "${accessible[@]}" "$filorda"
   local main
   main=$(wait_main_window) || exit 1
+  screen_reader reads "$main_caption" "b.gif"
   screenshot "$main" follows-disk-before
   printf 'four' >"$work/Photos/d.png"
   rm "$work/Photos/b.gif"
+  screen_reader reads "$main_caption" "d.png"
+  screen_reader no_longer "$main_caption" "b.gif"
   screenshot_changed "$main" follows-disk-after follows-disk-before
+  xdotool windowfocus --sync "$main"
   xdotool key --clearmodifiers alt+r
   local travail
   travail=$(wait_window "Travail") || exit 1
   expect_files DATA1.txt DATA2.jpg DATA3.png
   [ -e "$work/Photos/DATA4.png" ] || [ -e "$work/Photos/DATA4.gif" ] &&
     fail "a deleted file was numbered: $(ls "$work/Photos")"
+  screen_reader reads "Travail" "d.png ==> DATA3.png"
+  screen_reader reads "Travail" "3 oprération(s) effectuée(s)."
+  screen_reader no_longer "Travail" "b.gif"
   screenshot "$travail" follows-disk-work-window
   xdotool windowfocus --sync "$travail"
   xdotool key --clearmodifiers alt+q
@@ -679,22 +774,77 @@ follows_disk_scenario() {
 }
 
 # The screen reader's view: every window a frame, every control named, the zeros field a spin
-# button with its value, the directory list's current row the directory, and the rename button
-# pressed through AT-SPI starts the batch.
+# button with its value, the directory list's current row the directory. With the keyboard, Tab
+# from the drive list reaches the directory list on that row, Down the subdirectory below it, and
+# Enter enters that one. The rename button pressed through AT-SPI renames there.
 screen_reader_scenario() {
-  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-    { echo "SKIP: /usr/bin/python3 has no pyatspi (Debian: python3-pyatspi at-spi2-core)"; exit 77; }
+  need_screen_reader
   make_photos
-  start_program_in "$work/Photos" env QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$filorda"
+  mkdir "$work/Photos/Albums"
+  printf 'five' >"$work/Photos/Albums/e.png"
+  start_desktop
+  start_program_in "$work/Photos" "${accessible[@]}" "$filorda"
   local main
   main=$(wait_main_window) || exit 1
   screenshot "$main" screen-reader-main-window
-  /usr/bin/python3 "$source_dir/tests/e2e/screen_reader.py" "$work/Photos" ||
-    fail "the screen reader's view is wrong"
+  screen_reader check "$work/Photos"
+  screen_reader focus "Lecteurs"
+  xdotool key --clearmodifiers Tab
+  screen_reader focus "Répertoires: Photos"
+  xdotool key --clearmodifiers Down
+  screen_reader focus "Répertoires: Albums"
+  xdotool key --clearmodifiers Return
+  screen_reader names "$main_caption" "$work/Photos/Albums"
+  screen_reader reads "$main_caption" "e.png"
+  screen_reader no_longer "$main_caption" "c.jpg"
+  screen_reader focus "Répertoires: Albums"
+  screenshot "$main" screen-reader-entered-by-keyboard
+  screen_reader press "<<<< Renommer >>>>"
   local travail
   travail=$(wait_window "Travail") || exit 1
-  expect_files DATA1.txt DATA2.gif DATA3.jpg
+  screen_reader check_work
+  expect_files_in "$work/Photos/Albums" DATA1.png
+  screen_reader reads "Travail" "e.png ==> DATA1.png"
+  screen_reader names "Travail" "$work/Photos/Albums"
+  [ "$(cd "$work/Photos" && find . -maxdepth 1 -type f | sort | paste -sd' ')" = "./a.txt ./b.gif ./c.jpg" ] ||
+    fail "files of the directory above were renamed: $(ls "$work/Photos")"
   screenshot "$travail" screen-reader-work-window
+  xdotool windowfocus --sync "$travail"
+  xdotool key --clearmodifiers alt+q
+  expect_exit_code_zero "\"&Quitter\""
+}
+
+# The radio circle whose button's top left is at this place, in device pixels, in the screenshot
+# is drawn whole: as high as it is wide, not cut at the bottom.
+expect_whole_circle() {
+  local size
+  size=$(convert "$screenshots/$1.png" +repage -crop "40x32+$(($2 - 4))+$(($3 - 3))" +repage \
+    -fuzz 10% -trim -format '%wx%h' info:)
+  [ "${size%x*}" = "${size#*x}" ] || fail "the radio circle at $2,$3 of $1 is $size pixels: cut"
+}
+
+# On a screen of twice the density the windows are twice their design size, the radio buttons'
+# circles are whole, and the work log shows the lines of names with an emoji (the screenshots).
+twice_the_scale_scenario() {
+  mkdir "$work/Photos"
+  printf 'one' >"$work/Photos/$(printf '\360\237\223\267') vacances.jpg"
+  printf 'two' >"$work/Photos/$(printf '\360\237\216\211') f$(printf '\303\252')te.png"
+  printf 'three' >"$work/Photos/a.txt"
+  start_desktop
+  start_program_in "$work/Photos" env QT_SCALE_FACTOR=2 "$filorda"
+  local main travail
+  main=$(wait_main_window) || exit 1
+  [ "$(window_size "$main")" = "892x648" ] || fail "the main window is $(window_size "$main")"
+  screenshot "$main" twice-the-scale-main-window
+  # Tous_extension at 12,248 and Filtre at 12,272 in the design.
+  expect_whole_circle twice-the-scale-main-window 24 496
+  expect_whole_circle twice-the-scale-main-window 24 544
+  xdotool key --clearmodifiers alt+r
+  travail=$(wait_window "Travail") || exit 1
+  expect_files DATA1.png DATA2.jpg DATA3.txt
+  [ "$(window_size "$travail")" = "760x282" ] || fail "the work window is $(window_size "$travail")"
+  sleep 0.3
+  screenshot "$travail" twice-the-scale-work-window
   xdotool windowfocus --sync "$travail"
   xdotool key --clearmodifiers alt+q
   expect_exit_code_zero "\"&Quitter\""
@@ -716,6 +866,7 @@ case "$scenario" in
   slow_listing) slow_listing_scenario ;;
   follows_disk) follows_disk_scenario ;;
   screen_reader) screen_reader_scenario ;;
+  twice_the_scale) twice_the_scale_scenario ;;
   *) fail "unknown scenario $scenario" ;;
 esac
 echo "PASS: $scenario"

@@ -9,6 +9,7 @@
 #include "platform/fs/directory.h"
 #include "renumber_core/batch.h"
 #include "tests/support/read_only_mount.h"
+#include "tests/support/table_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -70,45 +71,53 @@ TEST(BatchOnDisk, ARingOfNamesIsRenumberedInPlace) {
   EXPECT_EQ(after.at("P12"), "9");
 }
 
-TEST(BatchOnDisk, RealFailuresAreReportedAndLoseNothing) {
-  const struct {
-    const char* label;
-    std::string prefix;
-    std::string vanish;  // removed between listing and renaming
-    std::string held;    // an unlisted file that holds a target
-    const char* reason;
-  } rows[] = {
-      {"prefix leaving the directory", "../x", "", "", "Nom de fichier incorrect"},
-      {"prefix into a subdirectory", "sub/x", "", "", "Nom de fichier incorrect"},
-      {"name too long", std::string(252, 'L'), "", "", "Nom de fichier incorrect"},
-      {"vanished file", "DATA", "b.txt", "", "Fichier introuvable"},
-      {"target held by a hidden file", ".DATA", "", ".DATA1.txt", "Nom déjà existant"},
-  };
-  for (const auto& row : rows) {
-    TempDir dir;
-    dir.CreateFile("a.txt", "a");
-    dir.CreateFile("b.txt", "b");
-    dir.CreateDir("sub");
-    if (!row.held.empty()) dir.CreateFile(row.held, "held");
-    Directory d(dir.path());
-    const RenumberSettings settings = WithPrefix(row.prefix);
-    const std::vector<std::string> names = d.List(renumber::FileMask(settings)).files;
-    if (!row.vanish.empty()) dir.Remove(row.vanish);
-    const auto before = dir.Contents();
-    WorkLog log;
-    renumber::WorkLogLines lines(log);
-    const auto counts = renumber::RenumberFiles(names, settings, {d, d, lines});
-    EXPECT_GE(counts.failed, 1u) << row.label;
-    bool reported = false;
-    for (const auto& line : log)
-      reported = reported || line.ends_with(std::string(" : échec (") + row.reason + ")");
-    EXPECT_TRUE(reported) << row.label << ": " << log.front();
-    EXPECT_EQ(log.back(), std::to_string(counts.failed) + " échec(s).") << row.label;
-    EXPECT_EQ(dir.Contents(), before) << row.label;
-    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/../x1.txt")) << row.label;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.PathOf("sub"))) << row.label;
-  }
+struct FailureCase {
+  const char* name;
+  std::string prefix;
+  std::string vanish;  // removed between listing and renaming
+  std::string held;    // an unlisted file that holds a target
+  const char* reason;
+};
+
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+
+class RealFailureTable : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(RealFailureTable, RealFailuresAreReportedAndLoseNothing) {
+  const FailureCase& row = GetParam();
+  TempDir dir;
+  dir.CreateFile("a.txt", "a");
+  dir.CreateFile("b.txt", "b");
+  dir.CreateDir("sub");
+  if (!row.held.empty()) dir.CreateFile(row.held, "held");
+  Directory d(dir.path());
+  const RenumberSettings settings = WithPrefix(row.prefix);
+  const std::vector<std::string> names = d.List(renumber::FileMask(settings)).files;
+  if (!row.vanish.empty()) dir.Remove(row.vanish);
+  const auto before = dir.Contents();
+  WorkLog log;
+  renumber::WorkLogLines lines(log);
+  const auto counts = renumber::RenumberFiles(names, settings, {d, d, lines});
+  EXPECT_GE(counts.failed, 1u);
+  bool reported = false;
+  for (const auto& line : log)
+    reported = reported || line.ends_with(std::string(" : échec (") + row.reason + ")");
+  EXPECT_TRUE(reported) << log.front();
+  EXPECT_EQ(log.back(), std::to_string(counts.failed) + " échec(s).");
+  EXPECT_EQ(dir.Contents(), before);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/../x1.txt"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.PathOf("sub")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchOnDisk, RealFailureTable,
+    testing::Values(
+        FailureCase{"PrefixLeavingTheDirectory", "../x", "", "", "Nom de fichier incorrect"},
+        FailureCase{"PrefixIntoASubdirectory", "sub/x", "", "", "Nom de fichier incorrect"},
+        FailureCase{"NameTooLong", std::string(252, 'L'), "", "", "Nom de fichier incorrect"},
+        FailureCase{"VanishedFile", "DATA", "b.txt", "", "Fichier introuvable"},
+        FailureCase{"TargetHeldByAHiddenFile", ".DATA", "", ".DATA1.txt", "Nom déjà existant"}),
+    RowName());
 
 TEST(BatchOnDisk, AReadOnlyMediumFailsEveryRenameAndKeepsEveryFile) {
   TempDir dir;

@@ -19,7 +19,7 @@
 
 #include "platform/fs/rename_preview.h"
 #include "renumber_core/journal.h"
-#include "tests/support/exfat_card.h"
+#include "tests/support/medium.h"
 #include "tests/support/read_only_mount.h"
 #include "tests/support/temp_dir.h"
 
@@ -254,10 +254,36 @@ TEST(DirectoryLetterCase, IsToldWithoutWritingAnything) {
     EXPECT_FALSE(Directory(dir->path()).IgnoresLetterCase()) << dir->path();
     EXPECT_EQ(dir->Snapshot(), before);
   }
+  TempDir beyond_ascii;
+  beyond_ascii.CreateFile("фото1");
+  EXPECT_FALSE(Directory(beyond_ascii.path()).IgnoresLetterCase());
+  // On a card, whatever letters the names have: one of another case, or with no other case.
   ExfatCard card;
   if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
-  std::ofstream(card.path() + "/Photo.jpg") << "x";
-  EXPECT_TRUE(Directory(card.path()).IgnoresLetterCase());
+  const struct {
+    const char* label;
+    std::vector<std::string> names;
+    bool ignores;
+  } rows[] = {
+      {"an ASCII letter", {"Photo.jpg"}, true},
+      {"Cyrillic letters only", {"фото1", "фото2"}, true},
+      {"a digit beside an accented letter", {"0", "é1"}, true},
+      {"a letter whose other case is ASCII", {"ı1"}, false},
+      {"no letter", {"123.456"}, false},
+  };
+  int row_number = 0;
+  for (const auto& row : rows) {
+    const std::string dir = card.path() + "/" + std::to_string(row_number++);
+    std::filesystem::create_directory(dir);
+    for (const auto& name : row.names) std::ofstream(dir + "/" + name) << "x";
+    const auto before = SnapshotOf(dir);
+    Directory d(dir);
+    EXPECT_EQ(d.IgnoresLetterCase(), row.ignores) << row.label;
+    EXPECT_EQ(SnapshotOf(dir), before) << row.label;
+    if (row.ignores) {
+      EXPECT_EQ(d.CaseFolded("ФОТО1"), d.CaseFolded("фото1")) << row.label;
+    }
+  }
 }
 
 TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
@@ -298,6 +324,33 @@ TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
   EXPECT_EQ(read_only.WriteProblem()->kind, ErrorKind::AccessDenied);
 }
 
+// fusefat refuses every write to a file it reopened: a run that finishes a batch there writes the
+// journal whole, and leaves nothing else behind.
+TEST(DirectoryJournal, OnFatTheJournalOfALeftBatchIsWrittenWholeAtEachRecord) {
+  Medium fat(Medium::Kind::Fat);
+  if (!fat.mounted()) GTEST_SKIP() << "no FAT card: " << fat.why();
+  const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
+  {
+    Directory first(fat.path());
+    ASSERT_FALSE(first.Keep([&] { return plan; }).has_value());
+    ASSERT_FALSE(first.Add("one\n").has_value());
+  }
+  Directory later(fat.path());
+  EXPECT_EQ(later.ReadJournal(), plan + "one\n");
+  EXPECT_FALSE(later.Add("two\n").has_value());
+  EXPECT_FALSE(later.Add("three\n").has_value());
+  EXPECT_EQ(later.ReadJournal(), plan + "one\ntwo\nthree\n");
+  EXPECT_EQ(SnapshotOf(fat.path()),
+            (std::map<std::string, std::string>{{".filorda-journal", plan + "one\ntwo\nthree\n"}}));
+  EXPECT_FALSE(later.Discard().has_value());
+  EXPECT_TRUE(SnapshotOf(fat.path()).empty());
+  // The batch asked for next writes a journal of its own, as the first run did.
+  ASSERT_FALSE(later.Keep([&] { return plan; }).has_value());
+  EXPECT_FALSE(later.Add("new\n").has_value());
+  EXPECT_EQ(SnapshotOf(fat.path()),
+            (std::map<std::string, std::string>{{".filorda-journal", plan + "new\n"}}));
+}
+
 // What the batch's first write would meet, leaving the directory as it was: where the system
 // can make a file without a name (ext4, tmpfs), and where it cannot (exFAT through FUSE, /proc).
 TEST(DirectoryWriteProblem, TellsWhatTheFirstWriteWouldMeetAndLeavesNothing) {
@@ -318,36 +371,71 @@ TEST(DirectoryWriteProblem, TellsWhatTheFirstWriteWouldMeetAndLeavesNothing) {
   EXPECT_EQ(SnapshotOf(card.path()), before);
 }
 
-TEST(DirectoryJournal, TellsThePlaceholderARenameCutShortLeft) {
+// What a rename in several steps left when it was cut, told from the last note and the directory:
+// only an empty file of ours, or a second name of a file that provably has two, ever goes.
+TEST(DirectoryJournal, TellsWhatARenameCutShortLeft) {
+  using Way = renumber::journal::DirectoryNote::Way;
   const std::string plan = renumber::journal::PlanText(false, {"a.txt"}, {"DATA1.txt"}, {});
+  enum class Target { None, Empty, Content, LinkToSource, LinkElsewhere, SymlinkToSource };
   const struct {
     const char* label;
+    Way way;
     bool source_there;
-    const char* target_content;  // null: no target
-    bool leftover;
+    Target target;
+    const char* gone;  // the name that goes, if any
   } rows[] = {
-      {"cut between placeholder and rename", true, "", true},
-      {"cut before the placeholder", true, nullptr, false},
-      {"renamed, an empty file", false, "", false},
-      {"a file with content there", true, "someone's", false},
+      {"cut between placeholder and rename", Way::Placeholder, true, Target::Empty, "DATA1.txt"},
+      {"cut before the placeholder", Way::Placeholder, true, Target::None, nullptr},
+      {"renamed, an empty file", Way::Placeholder, false, Target::Empty, nullptr},
+      {"a file with content there", Way::Placeholder, true, Target::Content, nullptr},
+      {"cut between link and unlink", Way::Link, true, Target::LinkToSource, "a.txt"},
+      {"cut before the link", Way::Link, true, Target::None, nullptr},
+      {"linked and unlinked", Way::Link, false, Target::LinkToSource, nullptr},
+      {"another file under the new name", Way::Link, true, Target::Content, nullptr},
+      {"another file of two names under the new name", Way::Link, true, Target::LinkElsewhere,
+       nullptr},
+      {"a symbolic link to the old name", Way::Link, true, Target::SymlinkToSource, nullptr},
   };
   for (const auto& row : rows) {
     TempDir dir;
-    if (row.source_there) dir.CreateFile("a.txt", "");
-    if (row.target_content != nullptr) dir.CreateFile("DATA1.txt", row.target_content);
+    TempDir elsewhere;
+    dir.CreateFile("a.txt", "");
+    switch (row.target) {
+      case Target::None:
+        break;
+      case Target::Empty:
+        dir.CreateFile("DATA1.txt", "");
+        break;
+      case Target::Content:
+        dir.CreateFile("DATA1.txt", "someone's");
+        break;
+      case Target::LinkToSource:
+        std::filesystem::create_hard_link(dir.PathOf("a.txt"), dir.PathOf("DATA1.txt"));
+        break;
+      case Target::LinkElsewhere:
+        dir.CreateFile("DATA1.txt", "");
+        std::filesystem::create_hard_link(dir.PathOf("DATA1.txt"), elsewhere.PathOf("other"));
+        break;
+      case Target::SymlinkToSource:
+        dir.CreateLink("DATA1.txt", "a.txt");
+        break;
+    }
+    if (!row.source_there) dir.Remove("a.txt");
+    const auto note = row.way == Way::Link
+                          ? renumber::journal::LinkNoteRecord("a.txt", "DATA1.txt")
+                          : renumber::journal::DirectoryNoteRecord("a.txt", "DATA1.txt");
+    const renumber::journal::Plan noted = *renumber::journal::ReadPlan(plan + note).plan;
+    const auto before = dir.Snapshot();
     Directory d(dir.path());
-    const renumber::journal::Plan noted =
-        *renumber::journal::ReadPlan(plan +
-                                     renumber::journal::DirectoryNoteRecord("a.txt", "DATA1.txt"))
-             .plan;
     const std::optional<std::string> leftover = d.LeftoverOf(noted);
-    EXPECT_EQ(leftover.has_value(), row.leftover) << row.label;
+    EXPECT_EQ(leftover.value_or(""), row.gone == nullptr ? "" : row.gone) << row.label;
     EXPECT_FALSE(d.LeftoverOf(*renumber::journal::ReadPlan(plan).plan).has_value())
         << row.label << ": no note, no leftover";
-    if (leftover) d.DropLeftover(*leftover);
-    EXPECT_EQ(std::filesystem::exists(dir.PathOf("DATA1.txt")),
-              row.target_content != nullptr && !row.leftover)
-        << row.label;
+    d.DropLeftover(noted);
+    auto expected = before;
+    if (row.gone != nullptr) expected.erase(row.gone);
+    EXPECT_EQ(dir.Snapshot(), expected) << row.label;
+    EXPECT_FALSE(dir.Contents().empty()) << row.label << ": a file is never left without a name";
   }
 }
 

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
 #include <map>
 
 #include "platform/fs/directory.h"
 #include "platform/fs/wide_names.h"
 #include "renumber_core/batch.h"
 #include "renumber_core/journal.h"
+#include "tests/support/table_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform::fs {
@@ -95,22 +97,26 @@ void ExpectKeptExact(const std::wstring& name, const WideDir& dir) {
   EXPECT_EQ(dir.Entries(), (WideEntries{{name, "content"}}));
 }
 
-TEST(WindowsDirectory, KeepsWideNamesExactFromTheListingToTheRename) {
-  const struct {
-    const char* why;
-    std::wstring name;
-  } rows[] = {
-      {"accents", L"\u00E9t\u00E9.txt"},
-      {"Cyrillic", L"\u0444\u043E\u0442\u043E.jpg"},
-      {"outside the first plane", L"\U0001F600.png"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.why);
-    WideDir dir;
-    dir.Create(row.name, "content");
-    ExpectKeptExact(row.name, dir);
-  }
+struct WideNameCase {
+  const char* name;
+  std::wstring entry;
+};
+
+void PrintTo(const WideNameCase& row, std::ostream* out) { *out << row.name; }
+
+class ExactWideNameTable : public testing::TestWithParam<WideNameCase> {};
+
+TEST_P(ExactWideNameTable, KeepsWideNamesExactFromTheListingToTheRename) {
+  WideDir dir;
+  dir.Create(GetParam().entry, "content");
+  ExpectKeptExact(GetParam().entry, dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowsDirectory, ExactWideNameTable,
+                         testing::Values(WideNameCase{"Accents", L"\u00E9t\u00E9.txt"},
+                                         WideNameCase{"Cyrillic", L"\u0444\u043E\u0442\u043E.jpg"},
+                                         WideNameCase{"OutsideTheFirstPlane", L"\U0001F600.png"}),
+                         RowName());
 
 // NTFS holds such names; wine's file systems, which store UTF-8, do not.
 TEST(WindowsDirectory, KeepsANameWithASurrogateWithoutItsPartner) {
@@ -120,61 +126,98 @@ TEST(WindowsDirectory, KeepsANameWithASurrogateWithoutItsPartner) {
   ExpectKeptExact(name, dir);
 }
 
-TEST(WindowsDirectory, NeverReplacesAndRefusesWhatWindowsRefuses) {
-  const struct {
-    const char* why;
-    const char* from;
-    const char* to;
-    const char* reason;
-  } rows[] = {
-      {"a taken name", "a.txt", "b.txt", "Nom déjà existant"},
-      {"a name taken in another letter case", "a.txt", "B.TXT", "Nom déjà existant"},
-      {"a file gone", "gone.txt", "c.txt", "Fichier introuvable"},
-      {"a wildcard", "a.txt", "a*.txt", "Nom de fichier incorrect"},
-      {"a trailing dot", "a.txt", "c.", "Nom de fichier incorrect"},
-      {"a device", "a.txt", "CON.txt", "Nom de fichier incorrect"},
-      {"a serial port", "a.txt", "com1.jpg", "Nom de fichier incorrect"},
-      {"a printer port", "a.txt", "LPT3", "Nom de fichier incorrect"},
-      {"bytes that are no Windows name", "a.txt", "caf\xE9.txt", "Nom de fichier incorrect"},
-      {"out of the directory", "a.txt", "..\\a.txt", "Nom de fichier incorrect"},
-  };
-  for (const auto& row : rows) {
-    WideDir dir;
-    dir.Create(L"a.txt", "A");
-    dir.Create(L"b.txt", "B");
-    Directory d(dir.path());
-    const std::optional<SystemError> error = d.Rename(row.from, row.to);
-    ASSERT_TRUE(error.has_value()) << row.why;
-    EXPECT_EQ(ErrorText(*error), row.reason) << row.why;
-    EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}, {L"b.txt", "B"}})) << row.why;
-  }
+struct RefusedRenameCase {
+  const char* name;
+  const char* from;
+  const char* to;
+  const char* reason;
+};
+
+void PrintTo(const RefusedRenameCase& row, std::ostream* out) { *out << row.name; }
+
+class RefusedRenameTable : public testing::TestWithParam<RefusedRenameCase> {};
+
+TEST_P(RefusedRenameTable, NeverReplacesAndRefusesWhatWindowsRefuses) {
+  WideDir dir;
+  dir.Create(L"a.txt", "A");
+  dir.Create(L"b.txt", "B");
+  Directory d(dir.path());
+  const std::optional<SystemError> error = d.Rename(GetParam().from, GetParam().to);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(ErrorText(*error), GetParam().reason);
+  EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}, {L"b.txt", "B"}}));
 }
 
-TEST(WindowsDirectory, ChangesLetterCaseAloneThroughAFreeName) {
-  const struct {
-    const char* from;
-    const char* to;
-  } rows[] = {
-      {"a.txt", "A.txt"},
-      {"IMG_0001.JPG", "img_0001.jpg"},
-      {"\xC3\xA9t\xC3\xA9.txt", "\xC3\x89T\xC3\x89.txt"},  // été, ÉTÉ
-  };
-  for (const auto& row : rows) {
-    WideDir dir;
-    dir.Create(Wide(row.from), "content");
-    dir.Create(L"~1~" + Wide(row.to), "a name the temporary one must not take");
-    Directory d(dir.path());
-    EXPECT_FALSE(d.Rename(row.from, row.to).has_value()) << row.to;
-    EXPECT_EQ(dir.Entries(),
-              (WideEntries{{Wide(row.to), "content"},
-                           {L"~1~" + Wide(row.to), "a name the temporary one must not take"}}))
-        << row.to;
-  }
+const RefusedRenameCase kRefusedRenames[] = {
+    {"ATakenName", "a.txt", "b.txt", "Nom déjà existant"},
+    {"ANameTakenInAnotherLetterCase", "a.txt", "B.TXT", "Nom déjà existant"},
+    {"AFileGone", "gone.txt", "c.txt", "Fichier introuvable"},
+    {"AWildcard", "a.txt", "a*.txt", "Nom de fichier incorrect"},
+    {"ATrailingDot", "a.txt", "c.", "Nom de fichier incorrect"},
+    {"ADevice", "a.txt", "CON.txt", "Nom de fichier incorrect"},
+    {"ASerialPort", "a.txt", "com1.jpg", "Nom de fichier incorrect"},
+    {"APrinterPort", "a.txt", "LPT3", "Nom de fichier incorrect"},
+    {"BytesThatAreNoWindowsName", "a.txt", "caf\xE9.txt", "Nom de fichier incorrect"},
+    {"OutOfTheDirectory", "a.txt", "..\\a.txt", "Nom de fichier incorrect"},
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowsDirectory, RefusedRenameTable, testing::ValuesIn(kRefusedRenames),
+                         RowName());
+
+struct LetterCaseCase {
+  const char* name;
+  const char* from;
+  const char* to;
+};
+
+void PrintTo(const LetterCaseCase& row, std::ostream* out) { *out << row.name; }
+
+class LetterCaseTable : public testing::TestWithParam<LetterCaseCase> {};
+
+TEST_P(LetterCaseTable, ChangesLetterCaseAloneThroughAFreeName) {
+  const LetterCaseCase& row = GetParam();
+  WideDir dir;
+  dir.Create(Wide(row.from), "content");
+  dir.Create(L"~1~" + Wide(row.to), "a name the temporary one must not take");
+  Directory d(dir.path());
+  EXPECT_FALSE(d.Rename(row.from, row.to).has_value());
+  EXPECT_EQ(dir.Entries(),
+            (WideEntries{{Wide(row.to), "content"},
+                         {L"~1~" + Wide(row.to), "a name the temporary one must not take"}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowsDirectory, LetterCaseTable,
+                         testing::Values(LetterCaseCase{"FirstLetter", "a.txt", "A.txt"},
+                                         LetterCaseCase{"WholeName", "IMG_0001.JPG",
+                                                        "img_0001.jpg"},
+                                         LetterCaseCase{"AccentedLetters", "\xC3\xA9t\xC3\xA9.txt",
+                                                        "\xC3\x89T\xC3\x89.txt"}),  // été, ÉTÉ
+                         RowName());
 
 // Numbered with the prefix COM, the first nine files would be serial ports: those lines fail
-// with their reason, the batch goes on, and no device is ever opened.
+// with their reason, the batch goes on, and no device is ever opened. An undo gives back the
+// names a log reports, which another system may have had: the other devices, in any letter case
+// and with any extension, are refused the same way.
 TEST(WindowsDirectory, ABatchRefusesTargetsThatAreDevices) {
+  {
+    WideDir dir;
+    const Names names = {"DATA1.txt", "DATA2", "DATA3.jpg", "DATA4.tar.gz", "DATA5.txt"};
+    const Names targets = {"PRN.txt", "aux", "Nul.jpg", "NUL.tar.gz", "PRN1.txt"};
+    for (const std::string& name : names) dir.Create(Wide(name), name);
+    Directory d(dir.path());
+    renumber::WorkLog log;
+    renumber::WorkLogLines lines(log);
+    renumber::RenameFiles(names, targets, {d, d, lines});
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(log[i], names[i] + " ==> " + targets[i] + " : échec (Nom de fichier incorrect)");
+    }
+    EXPECT_EQ(log[4], "DATA5.txt ==> PRN1.txt");
+    EXPECT_EQ(dir.Entries(), (WideEntries{{L"DATA1.txt", "DATA1.txt"},
+                                          {L"DATA2", "DATA2"},
+                                          {L"DATA3.jpg", "DATA3.jpg"},
+                                          {L"DATA4.tar.gz", "DATA4.tar.gz"},
+                                          {L"PRN1.txt", "DATA5.txt"}}));
+  }
   WideDir dir;
   for (int n = 1; n <= 10; ++n) dir.Create(L"scan" + std::to_wstring(n) + L".txt", "s");
   Directory d(dir.path());
@@ -201,23 +244,25 @@ TEST(WindowsDirectory, TheJournalIsHiddenFlushedAndHeldByOneBatch) {
   WideDir dir;
   dir.Create(L"a.txt", "A");
   const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
-  Directory d(dir.path());
-  d.LockFor(JournalFile::LockKind::Batch);
-  EXPECT_FALSE(d.ReadJournal().has_value());
-  EXPECT_FALSE(d.Keep([&] { return plan; }).has_value());
-  EXPECT_FALSE(d.Add("more\n").has_value());
-  EXPECT_EQ(d.ReadJournal(), plan + "more\n");
-  const DWORD attributes = GetFileAttributesW(dir.PathOf(L".filorda-journal").c_str());
-  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
-  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
-  EXPECT_EQ(d.List().files, (Names{"a.txt"}));
-  EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another\n"); }),
-            "Un autre lot est en cours dans ce répertoire");
-  EXPECT_THROW(Directory(dir.path()).ReadJournal(), BatchRefused)
-      << "no other run reads the journal a batch holds";
-  EXPECT_TRUE(Directory(dir.path()).Add("meanwhile\n").has_value());
-  EXPECT_FALSE(d.Discard().has_value());
-  EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
+  {
+    Directory d(dir.path());
+    d.LockFor(JournalFile::LockKind::Batch);
+    EXPECT_FALSE(d.ReadJournal().has_value());
+    EXPECT_FALSE(d.Keep([&] { return plan; }).has_value());
+    EXPECT_FALSE(d.Add("more\n").has_value());
+    EXPECT_EQ(d.ReadJournal(), plan + "more\n");
+    const DWORD attributes = GetFileAttributesW(dir.PathOf(L".filorda-journal").c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(d.List().files, (Names{"a.txt"}));
+    EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another\n"); }),
+              "Un autre lot est en cours dans ce répertoire");
+    EXPECT_THROW(Directory(dir.path()).ReadJournal(), BatchRefused)
+        << "no other run reads the journal a batch holds";
+    EXPECT_TRUE(Directory(dir.path()).Add("meanwhile\n").has_value());
+    EXPECT_FALSE(d.Discard().has_value());
+    EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
+  }
 
   // A later run adds to the journal a batch cut short left, once it has read it.
   {
@@ -234,6 +279,92 @@ TEST(WindowsDirectory, TheJournalIsHiddenFlushedAndHeldByOneBatch) {
   EXPECT_EQ(later.ReadJournal(), plan + "after\n");
   EXPECT_FALSE(later.Discard().has_value());
   EXPECT_FALSE(later.ReadJournal().has_value());
+}
+
+using Kind = JournalFile::LockKind;
+
+struct LockCase {
+  const char* name;
+  Kind first;
+  Kind second;
+  bool second_refused;
+};
+
+void PrintTo(const LockCase& row, std::ostream* out) { *out << row.name; }
+
+class LockTable : public testing::TestWithParam<LockCase> {};
+
+// The lock is the directory's, whatever path names it, and lasts as long as the Directory that
+// took it: a batch holds it alone, from before its listing, dry runs share it.
+TEST_P(LockTable, OneBatchAtATimeFromBeforeItsListing) {
+  const LockCase& row = GetParam();
+  WideDir dir;
+  dir.Create(L"a.txt", "A");
+  std::string other_path = dir.path() + "\\";
+  for (char& c : other_path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  {
+    Directory first(dir.path());
+    first.LockFor(row.first);
+    Directory second(other_path);
+    if (row.second_refused) {
+      try {
+        second.LockFor(row.second);
+        ADD_FAILURE() << "the second took the lock";
+      } catch (const BatchRefused& refused) {
+        EXPECT_EQ(refused.cause(), BatchRefused::Cause::BatchRunning);
+        EXPECT_EQ(std::string(refused.what()),
+                  other_path + " : Un autre lot est en cours dans ce répertoire");
+      }
+    } else {
+      EXPECT_NO_THROW(second.LockFor(row.second));
+    }
+  }
+  EXPECT_NO_THROW(Directory(dir.path()).LockFor(Kind::Batch)) << "both let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsDirectory, LockTable,
+    testing::Values(LockCase{"TwoBatches", Kind::Batch, Kind::Batch, true},
+                    LockCase{"ADryRunWhileABatchRuns", Kind::Batch, Kind::Preview, true},
+                    LockCase{"ABatchWhileADryRunRuns", Kind::Preview, Kind::Batch, true},
+                    LockCase{"TwoDryRuns", Kind::Preview, Kind::Preview, false}),
+    RowName());
+
+TEST(WindowsDirectory, AJournalIsWrittenOnlyUnderTheBatchsLock) {
+  WideDir dir;
+  dir.Create(L"a.txt", "A");
+  const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
+  Directory running(dir.path());
+  running.LockFor(JournalFile::LockKind::Batch);
+  Directory unlocked(dir.path());
+  EXPECT_EQ(unlocked.Keep([&] { return plan; }), "Un autre lot est en cours dans ce répertoire")
+      << "before the running batch wrote its journal";
+  EXPECT_FALSE(unlocked.ReadJournal().has_value());
+  EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
+  EXPECT_FALSE(running.Keep([&] { return plan; }).has_value());
+  EXPECT_FALSE(running.Discard().has_value());
+}
+
+// WSL's tools make an NTFS directory tell letter case apart; the system says so of it.
+TEST(WindowsDirectory, LetterCaseIsTheFileSystems) {
+  WideDir dir;
+  EXPECT_TRUE(Directory(dir.path()).IgnoresLetterCase());
+  const std::wstring sensitive = dir.PathOf(L"sensitive");
+  ASSERT_TRUE(CreateDirectoryW(sensitive.c_str(), nullptr));
+  const HANDLE handle =
+      CreateFileW(sensitive.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  FILE_CASE_SENSITIVE_INFO info{0x1};  // FILE_CS_FLAG_CASE_SENSITIVE_DIR
+  const bool made = SetFileInformationByHandle(handle, static_cast<FILE_INFO_BY_HANDLE_CLASS>(23),
+                                               &info, sizeof info);  // case info
+  const DWORD error = GetLastError();
+  CloseHandle(handle);
+  EXPECT_EQ(Directory(Bytes(sensitive)).IgnoresLetterCase(), !made);
+  if (!made) {
+    GTEST_SKIP() << "this system cannot make a directory tell letter case apart (error " << error
+                 << "): that needs NTFS, and Windows 10 1803 on with WSL";
+  }
 }
 
 TEST(WindowsDirectory, AMovedDirectoryKeepsItsHandlesAndTheOldOneClosesNothing) {
@@ -253,26 +384,34 @@ TEST(WindowsDirectory, AMovedDirectoryKeepsItsHandlesAndTheOldOneClosesNothing) 
   EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
 }
 
-TEST(WindowsDirectory, ADirectoryThatCannotBeOpenedSaysWhy) {
+struct UnopenedCase {
+  const char* name;
+  const char* entry;  // in a directory that holds file.txt alone
+  ErrorKind kind;
+};
+
+void PrintTo(const UnopenedCase& row, std::ostream* out) { *out << row.name; }
+
+class UnopenedTable : public testing::TestWithParam<UnopenedCase> {};
+
+TEST_P(UnopenedTable, ADirectoryThatCannotBeOpenedSaysWhy) {
   WideDir dir;
   dir.Create(L"file.txt", "");
-  const struct {
-    std::string path;
-    ErrorKind kind;
-  } rows[] = {
-      {dir.path() + "\\missing", ErrorKind::NotFound},
-      {dir.path() + "\\file.txt", ErrorKind::NotADirectory},
-  };
-  for (const auto& row : rows) {
-    try {
-      Directory d(row.path);
-      ADD_FAILURE() << row.path << " opened";
-    } catch (const DirectoryError& error) {
-      EXPECT_EQ(error.directory(), row.path);
-      EXPECT_EQ(error.error().kind, row.kind) << row.path;
-    }
+  const std::string path = dir.path() + "\\" + GetParam().entry;
+  try {
+    Directory d(path);
+    ADD_FAILURE() << path << " opened";
+  } catch (const DirectoryError& error) {
+    EXPECT_EQ(error.directory(), path);
+    EXPECT_EQ(error.error().kind, GetParam().kind);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowsDirectory, UnopenedTable,
+                         testing::Values(UnopenedCase{"Missing", "missing", ErrorKind::NotFound},
+                                         UnopenedCase{"AFile", "file.txt",
+                                                      ErrorKind::NotADirectory}),
+                         RowName());
 
 }  // namespace
 }  // namespace platform::fs

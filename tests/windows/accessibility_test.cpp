@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QTest>
 
+#include "filorda/version.h"
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
 #include "windows/main_window.h"
@@ -35,7 +36,7 @@ QAccessibleInterface* Accessible(QObject* object) {
 
 TEST_F(ScreenReaderTest, TheWindowsAreWindowsNamedByTheirCaptions) {
   const std::pair<QWidget*, QString> windows[] = {
-      {Form1, "Filorda v1.1"}, {Form2, "Travail"}, {Form3, "About"}};
+      {Form1, "Filorda v" FILORDA_VERSION}, {Form2, "Travail"}, {Form3, "About"}};
   for (const auto& [window, name] : windows) {
     QAccessibleInterface* accessible = Accessible(window);
     EXPECT_EQ(accessible->role(), QAccessible::Window) << name.toStdString();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "filorda/version.h"
 #include "tests/support/table_rows.h"
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
@@ -97,7 +98,7 @@ void ExpectCaptions(bool french) {
 
 // Texts that stay as they are in both languages.
 void ExpectUntranslatedTexts() {
-  EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Filorda v1.1"));
+  EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Filorda v" FILORDA_VERSION));
   EXPECT_EQ(Form2->windowTitle(), QStringLiteral("Travail"));
   EXPECT_EQ(Form1->BitBtn2->toolTip(), QStringLiteral("Exit"));
   EXPECT_EQ(Form1->Info->text(), QStringLiteral("&?"));

@@ -345,6 +345,7 @@ TEST_F(MainWindowTest, EveryClassOfTheProgramIsKnownToQtByItsName) {
       {Form1->DirectoryListBox1, "platform::ui::DirectoryListBox"},
       {Form1->DriveComboBox1, "platform::ui::DriveComboBox"},
       {Form1->nb_zero, "platform::ui::SpinEdit"},
+      {Form1->Tous_extension, "platform::ui::RadioButton"},
       {Form2->Icone_a, "platform::ui::AniIcon"},
       {Form2->Controle->model(), "WorkLogModel"},
       {Form2->Controle->itemDelegate(), "WorkLogDelegate"},

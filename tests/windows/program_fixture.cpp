@@ -10,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "filorda/version.h"
 #include "platform/ui/fs_controls.h"
 #include "windows/ABout.h"
 #include "windows/captions.h"
@@ -31,7 +32,7 @@ void ProgramTest::StartProgram() {
   application_ = std::make_unique<platform::ui::Application>(argc_, argv_.data());
   ReadCommandLine(application_->UserArguments());
   platform::ui::SetStartDirectory(DirectoryArgument(application_->UserArguments()).value_or(""));
-  application_->SetTitle(QStringLiteral("Filorda V1.1"));
+  application_->SetTitle(QStringLiteral("Filorda V" FILORDA_VERSION));
   application_->CreateForm(Form3);
   application_->CreateForm(Form1);
   application_->CreateForm(Form2);

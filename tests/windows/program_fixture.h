@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QRadioButton>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/fs_controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/radio_button.h"
 #include "platform/ui/spin_edit.h"
 #include "tests/support/temp_dir.h"
 
