@@ -9,7 +9,9 @@
 // bench/README.md.
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,14 +44,15 @@ constexpr std::string_view kUsage =
     "  --files N,...   how many files (default: 100000,1000000)\n"
     "  --media M,...   tmpfs, ext4 (an image on a loop device), or both (default: both)\n"
     "  --rounds R      rounds of each measure, the median is kept (default: 3)\n"
-    "  --cli PATH      the filorda-cli to measure (default: the one built beside the bench)\n"
+    "  --cli PATH      a filorda-cli to measure (default: the one built beside the bench); given\n"
+    "                  again, each is measured in the same rounds, to tell one build from another\n"
     "  --help          show this help\n";
 
 struct Options {
   std::vector<std::size_t> counts = {100000, 1000000};
   std::vector<std::string> media = {"tmpfs", "ext4"};
   int rounds = 3;
-  std::string cli = FILORDA_CLI;
+  std::vector<std::string> clis;  // none: the filorda-cli built beside the bench
   bool help = false;
 };
 
@@ -96,7 +99,7 @@ Options ParseOptions(int argc, char** argv) {
           throw UsageError("no such medium: '" + medium + "'");
       }
     } else if (arg == "--cli") {
-      options.cli = value;
+      options.clis.push_back(value);
     } else if (arg == "--rounds") {
       options.rounds = static_cast<int>(PositiveNumber(value));
     } else {
@@ -124,6 +127,8 @@ Child Run(const std::vector<std::string>& args, int out) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
   if (pid == 0) {
+    // A bench stopped takes its run with it, which would otherwise keep its mounts alive.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(out, STDOUT_FILENO);
     execvp(argv[0], argv.data());
     std::perror(argv[0]);
@@ -275,80 +280,91 @@ std::size_t Undo(const std::string& dir, const Log& log) {
   return count;
 }
 
-struct Paths {
-  std::string cli, floor;
-};
-
 struct Side {
   std::vector<double> seconds;
   long peak_kib = 0;
   void Add(const Child& child, const std::string& what) {
-    if (child.status != 0)
+    if (child.status != 0) {
       throw std::runtime_error(what + " ended with " + std::to_string(child.status));
+    }
     seconds.push_back(child.seconds);
     peak_kib = std::max(peak_kib, child.peak_kib);
   }
 };
 
-struct Pair {
-  Side program, floor;
+// The dry run and the batch of one build of filorda-cli, or of the floor.
+struct Runs {
+  std::string name;
+  Side dry_run, batch;
 };
 
 struct Figures {
   std::string medium;
   std::size_t files = 0;
-  Pair dry_run, batch;
+  Runs floor;
+  std::vector<Runs> programs;  // one per build measured, in the order given
 };
 
-Figures Measure(const Paths& paths, const std::string& medium, std::size_t count, int rounds) {
+// The floor and every build of filorda-cli in each round, taking turns at going first, as every
+// run leaves the directory a little different; every batch is undone before the next.
+Figures Measure(const std::string& floor, const std::vector<std::string>& clis,
+                const std::string& medium, std::size_t count, int rounds) {
   const FileSystem fs(medium, count);
   std::printf("-- %s, %zu files: making them\n", medium.c_str(), count);
   std::fflush(stdout);
   MakeFiles(fs.path(), count);
-  const std::vector<std::string> dry = {paths.cli, "--dry-run", fs.path()};
-  const std::vector<std::string> floor_list = {paths.floor, "list", fs.path()};
-  const std::vector<std::string> batch = {paths.cli, fs.path()};
-  const std::vector<std::string> floor_rename = {paths.floor, "rename", fs.path()};
   // The floor must do the program's work: the same lines, in the same order.
-  const Log expected, printed;
-  Capture(floor_list, expected);
-  Capture(dry, printed);
-  if (!SameText(expected, printed))
-    throw std::runtime_error("the floor's log is not filorda-cli's");
+  const Log expected;
+  Capture({floor, "list", fs.path()}, expected);
+  for (const std::string& cli : clis) {
+    const Log printed;
+    Capture({cli, "--dry-run", fs.path()}, printed);
+    if (!SameText(expected, printed))
+      throw std::runtime_error("the floor's log is not " + cli + "'s");
+  }
   const auto undo = [&] {
     if (Undo(fs.path(), expected) != count) throw std::runtime_error("a file was not listed");
   };
-
-  Figures f{medium, count, {}, {}};
   const Output null("/dev/null");
   // The first renames in a fresh directory cost more than any after (the kernel makes its entries
   // for the new names then): an untimed batch goes first, so that no timed one pays for it.
-  if (Run(floor_rename, null.fd).status != 0) throw std::runtime_error("the floor's renames failed");
+  if (Run({floor, "rename", fs.path()}, null.fd).status != 0) {
+    throw std::runtime_error("the floor's renames failed");
+  }
   undo();
-  // Each takes its turn at going first, as every run leaves the directory a little different.
+
+  Figures f{medium, count, {"floor", {}, {}}, {}};
+  for (const std::string& cli : clis) f.programs.push_back({cli, {}, {}});
+  // Runner 0 is the floor, runner k the build k - 1.
+  const std::size_t runners = clis.size() + 1;
+  const auto runs_of = [&](std::size_t runner) -> Runs& {
+    return runner == 0 ? f.floor : f.programs[runner - 1];
+  };
+  const auto dry_run = [&](std::size_t runner) {
+    const std::vector<std::string> args =
+        runner == 0 ? std::vector<std::string>{floor, "list", fs.path()}
+                    : std::vector<std::string>{clis[runner - 1], "--dry-run", fs.path()};
+    runs_of(runner).dry_run.Add(Run(args, null.fd), args[0]);
+  };
+  const auto batch = [&](std::size_t runner) {
+    const std::vector<std::string> args =
+        runner == 0 ? std::vector<std::string>{floor, "rename", fs.path()}
+                    : std::vector<std::string>{clis[runner - 1], fs.path()};
+    runs_of(runner).batch.Add(Run(args, null.fd), args[0]);
+    undo();
+  };
   for (int round = 0; round < rounds; ++round) {
-    const auto program_dry = [&] {
-      f.dry_run.program.Add(Run(dry, null.fd), "filorda-cli --dry-run");
-    };
-    const auto floor_dry = [&] {
-      f.dry_run.floor.Add(Run(floor_list, null.fd), "the floor's list");
-    };
-    const auto program_batch = [&] {
-      f.batch.program.Add(Run(batch, null.fd), "filorda-cli");
-      undo();
-    };
-    const auto floor_batch = [&] {
-      f.batch.floor.Add(Run(floor_rename, null.fd), "the floor's renames");
-      undo();
-    };
-    if (round % 2 == 0) {
-      program_dry(), floor_dry(), program_batch(), floor_batch();
-    } else {
-      floor_dry(), program_dry(), floor_batch(), program_batch();
+    for (std::size_t k = 0; k < runners; ++k)
+      dry_run((k + static_cast<std::size_t>(round)) % runners);
+    for (std::size_t k = 0; k < runners; ++k)
+      batch((k + static_cast<std::size_t>(round)) % runners);
+    std::printf("   round %d:", round + 1);
+    for (std::size_t runner = 0; runner < runners; ++runner) {
+      const Runs& runs = runs_of(runner);
+      std::printf("%s %s %.3f s, %.3f s", runner == 0 ? "" : ";", runs.name.c_str(),
+                  runs.dry_run.seconds.back(), runs.batch.seconds.back());
     }
-    std::printf("   round %d: dry run %.3f s, floor %.3f s; batch %.3f s, floor %.3f s\n",
-                round + 1, f.dry_run.program.seconds.back(), f.dry_run.floor.seconds.back(),
-                f.batch.program.seconds.back(), f.batch.floor.seconds.back());
+    std::printf("\n");
     std::fflush(stdout);
   }
   return f;
@@ -358,11 +374,11 @@ Figures Measure(const Paths& paths, const std::string& medium, std::size_t count
 
 double MedianOf(const Side& side) { return Median(side.seconds); }
 
-double Ratio(const Pair& pair) { return MedianOf(pair.program) / MedianOf(pair.floor); }
+double Ratio(const Side& program, const Side& floor) { return MedianOf(program) / MedianOf(floor); }
 
 // Above the floor's peak, per file.
-double BytesPerFile(const Pair& pair, std::size_t files) {
-  return static_cast<double>(pair.program.peak_kib - pair.floor.peak_kib) * 1024.0 /
+double BytesPerFile(const Side& program, const Side& floor, std::size_t files) {
+  return static_cast<double>(program.peak_kib - floor.peak_kib) * 1024.0 /
          static_cast<double>(files);
 }
 
@@ -375,17 +391,20 @@ std::string TimeGoal(const Figures& f, bool dry_run) {
 }
 
 void PrintMeasure(const Figures& f) {
-  const auto line = [&](const char* what, const Pair& pair, bool dry_run) {
-    std::printf("%-8s %9.3f s %9.3f s %7.2f  %-7s %8.1f MB %8.1f MB %+8.0f  %s\n", what,
-                MedianOf(pair.program), MedianOf(pair.floor), Ratio(pair),
-                TimeGoal(f, dry_run).c_str(), static_cast<double>(pair.program.peak_kib) / 1024.0,
-                static_cast<double>(pair.floor.peak_kib) / 1024.0, BytesPerFile(pair, f.files),
-                f.files >= 1000000 ? "<= 300" : "");
+  const auto line = [&](const char* what, const Runs& program, bool dry_run) {
+    const Side& mine = dry_run ? program.dry_run : program.batch;
+    const Side& floor = dry_run ? f.floor.dry_run : f.floor.batch;
+    std::printf("%-8s %9.3f s %9.3f s %7.2f  %-7s %8.1f MB %8.1f MB %+8.0f  %-7s %s\n", what,
+                MedianOf(mine), MedianOf(floor), Ratio(mine, floor), TimeGoal(f, dry_run).c_str(),
+                static_cast<double>(mine.peak_kib) / 1024.0,
+                static_cast<double>(floor.peak_kib) / 1024.0, BytesPerFile(mine, floor, f.files),
+                f.files >= 1000000 ? "<= 300" : "", program.name.c_str());
   };
-  std::printf("%-8s %11s %11s %7s  %-7s %11s %11s %8s\n", "", "filorda-cli", "floor", "ratio",
-              "goal", "peak", "floor peak", "B/file");
-  line("dry run", f.dry_run, true);
-  line("batch", f.batch, false);
+  std::printf("%-8s %11s %11s %7s  %-7s %11s %11s %8s  %-7s %s\n", "", "time", "floor", "ratio",
+              "goal", "peak", "floor peak", "B/file", "goal", "build");
+  for (const bool dry_run : {true, false}) {
+    for (const Runs& program : f.programs) line(dry_run ? "dry run" : "batch", program, dry_run);
+  }
   std::fflush(stdout);
 }
 
@@ -394,15 +413,20 @@ void PrintTable(const std::vector<Figures>& all, int rounds) {
       "\nMedians of %d rounds; memory: peak resident set, bytes a file above the floor's.\n\n",
       rounds);
   std::printf(
-      "| medium | files | dry run | floor | ratio | batch | floor | ratio | memory, dry run | "
-      "memory, batch |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+      "| medium | files | build | dry run | floor | ratio | batch | floor | ratio | memory, dry "
+      "run | memory, batch |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Figures& f : all) {
-    std::printf(
-        "| %s | %zu | %.3f s | %.3f s | %.2f | %.3f s | %.3f s | %.2f | %+.0f B | %+.0f B |\n",
-        f.medium.c_str(), f.files, MedianOf(f.dry_run.program), MedianOf(f.dry_run.floor),
-        Ratio(f.dry_run), MedianOf(f.batch.program), MedianOf(f.batch.floor), Ratio(f.batch),
-        BytesPerFile(f.dry_run, f.files), BytesPerFile(f.batch, f.files));
+    for (const Runs& program : f.programs) {
+      std::printf(
+          "| %s | %zu | %s | %.3f s | %.3f s | %.2f | %.3f s | %.3f s | %.2f | %+.0f B | %+.0f B "
+          "|\n",
+          f.medium.c_str(), f.files, program.name.c_str(), MedianOf(program.dry_run),
+          MedianOf(f.floor.dry_run), Ratio(program.dry_run, f.floor.dry_run),
+          MedianOf(program.batch), MedianOf(f.floor.batch), Ratio(program.batch, f.floor.batch),
+          BytesPerFile(program.dry_run, f.floor.dry_run, f.files),
+          BytesPerFile(program.batch, f.floor.batch, f.files));
+    }
   }
 }
 
@@ -422,11 +446,12 @@ int main(int argc, char** argv) {
   }
   try {
     MountNamespaceOfOurOwn();
-    const Paths paths{options.cli, FILORDA_FLOOR};
+    const std::vector<std::string> clis =
+        options.clis.empty() ? std::vector<std::string>{FILORDA_CLI} : options.clis;
     std::vector<Figures> all;
     for (const std::string& medium : options.media) {
       for (const std::size_t count : options.counts) {
-        all.push_back(Measure(paths, medium, count, options.rounds));
+        all.push_back(Measure(FILORDA_FLOOR, clis, medium, count, options.rounds));
         PrintMeasure(all.back());
       }
     }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/table_rows.h"
@@ -32,6 +34,39 @@ TEST(Journal, KeepsEveryNameByteForByteAndTheMarksAddedAfter) {
   EXPECT_EQ(plan->ring_temps, (std::map<std::size_t, std::string>{{0, "filorda.filorda-tmp"}}));
   EXPECT_EQ(plan->ring_marks,
             (std::map<std::size_t, RingMark>{{0, RingMark::LastStepDue}, {1, RingMark::Undoing}}));
+}
+
+// A plan larger than one piece comes in several that make the whole plan, read back name for
+// name, and the writing ends at the first piece not taken.
+TEST(Journal, WritesALargePlanInPiecesAndStopsAtOneNotTaken) {
+  std::vector<std::string> names;
+  std::vector<std::string> targets;
+  for (int i = 0; i < 5000; ++i) {
+    names.push_back("Photo " + std::to_string(i) + std::string(i % 40, 'x') + ".jpg");
+    targets.push_back("DATA" + std::to_string(i + 1) + ".jpg");
+  }
+  const std::map<std::size_t, std::string> temps = {{0, "Photo 0.jpg.filorda-tmp"}};
+  std::vector<std::string> pieces;
+  EXPECT_TRUE(WritePlan(
+      [&](std::string_view piece) {
+        pieces.emplace_back(piece);
+        return true;
+      },
+      true, names, targets, temps));
+  ASSERT_GT(pieces.size(), 2u);
+  std::string text;
+  for (const std::string& piece : pieces) text += piece;
+  const std::optional<Plan> plan = ReadPlan(text).plan;
+  ASSERT_TRUE(plan.has_value());
+  EXPECT_TRUE(plan->ignores_letter_case);
+  EXPECT_EQ(plan->names, names);
+  EXPECT_EQ(plan->targets, targets);
+  EXPECT_EQ(plan->ring_temps, temps);
+
+  std::size_t offered = 0;
+  EXPECT_FALSE(
+      WritePlan([&](std::string_view) { return ++offered < 2; }, true, names, targets, temps));
+  EXPECT_EQ(offered, 2u);
 }
 
 // Only the last note counts: each rename in several steps is noted before it begins.

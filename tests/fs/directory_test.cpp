@@ -17,6 +17,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/fs/listing_rules.h"
 #include "platform/fs/rename_preview.h"
 #include "renumber_core/journal.h"
 #include "tests/support/medium.h"
@@ -215,6 +216,33 @@ TEST(RenamePreview, AnswersAsTheDirectoryWouldAndRenamesNothing) {
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
+// The names a dry run's renames bring are kept by the preview itself: many long ones, past the
+// room it made for them at the start, each read back as it was given.
+TEST(RenamePreview, KeepsEveryNameItsRenamesBring) {
+  TempDir dir;
+  Names listed;
+  for (int i = 0; i < 300; ++i) {
+    listed.push_back("f" + std::to_string(i) + ".txt");
+    dir.CreateFile(listed.back());
+  }
+  Directory d(dir.path());
+  const Listing listing = d.List();
+  RenamePreview preview(d, listing);
+  Names now = listed;
+  for (const char letter : {'a', 'b'}) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      std::string to = std::string(200, letter) + std::to_string(i);
+      ASSERT_EQ(preview.RenameEntry(now[i], to).status, renumber::RenameStatus::Done) << to;
+      now[i] = std::move(to);
+    }
+  }
+  EXPECT_EQ(preview.RenameEntry(listed[0], "c.txt").status, renumber::RenameStatus::Failed);
+  EXPECT_EQ(preview.RenameEntry(now[0], now[1]).status, renumber::RenameStatus::TargetExists);
+  Names expected = now;
+  SortForListing(expected);
+  EXPECT_EQ(preview.FilesAfter({}), expected);
+}
+
 TEST(DirectoryList, ListsOnlyRegularFilesAndLinks) {
   TempDir dir;
   dir.CreateFile("a.txt");
@@ -322,6 +350,23 @@ TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
   EXPECT_EQ(read_only.Keep([&] { return plan; }), "Accès au fichier refusé");
   ASSERT_TRUE(read_only.WriteProblem().has_value());
   EXPECT_EQ(read_only.WriteProblem()->kind, ErrorKind::AccessDenied);
+}
+
+// A plan handed over in pieces as it is made reaches the journal whole, in order.
+TEST(DirectoryJournal, KeepsAPlanGivenInPiecesWhole) {
+  TempDir dir;
+  const std::vector<std::string> pieces = {std::string(renumber::journal::Header()),
+                                           std::string(200000, 'x'), "y\n"};
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  Directory d(dir.path());
+  const auto plan = renumber::PlanToKeep::InPieces([&](const renumber::PlanToKeep::Piece& piece) {
+    return std::all_of(pieces.begin(), pieces.end(), piece);
+  });
+  EXPECT_FALSE(d.Keep(plan).has_value());
+  EXPECT_EQ(d.ReadJournal(), whole);
+  EXPECT_FALSE(d.Discard().has_value());
+  EXPECT_FALSE(d.ReadJournal().has_value());
 }
 
 // fusefat refuses every write to a file it reopened: a run that finishes a batch there writes the
