@@ -144,17 +144,50 @@ std::string WithLetterCaseSwapped(std::string_view name, Letters letters) {
   return swapped;
 }
 
-// An entry spelt in the other letter case answers either because it is another entry of that
-// exact name, which a listing shows, or because the directory ignores letter case. Nothing when
-// no entry has a letter of that kind.
-std::optional<bool> ProbeIgnoresLetterCase(int directory_fd, Letters letters) {
+// The name with every letter of that kind in its other case, where it has such a letter; empty
+// otherwise. A name of ASCII bytes alone has no letter beyond ASCII, whatever its case.
+std::string ProbeOf(std::string_view name, Letters letters) {
+  if (letters == Letters::BeyondAscii &&
+      std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) {
+    return {};
+  }
+  std::string swapped = WithLetterCaseSwapped(name, letters);
+  return swapped != name ? swapped : std::string();
+}
+
+// The probe of the first entry, in the directory's order, that has a letter of each kind: found
+// while a listing reads every entry anyway, so that telling how the directory compares names
+// needs no second reading of a large directory.
+class LetterProbes {
+ public:
+  void Look(std::string_view name) {
+    if (ascii_.empty()) ascii_ = ProbeOf(name, Letters::Ascii);
+    if (beyond_ascii_.empty()) beyond_ascii_ = ProbeOf(name, Letters::BeyondAscii);
+  }
+  const std::string& Of(Letters letters) const {
+    return letters == Letters::Ascii ? ascii_ : beyond_ascii_;
+  }
+
+ private:
+  std::string ascii_, beyond_ascii_;
+};
+
+std::string ProbeFromDirectory(int directory_fd, Letters letters) {
   std::string probe;
   ForEachEntry(directory_fd, [&](const dirent& entry) {
-    if (IsSelfOrParent(entry.d_name)) return true;
-    std::string swapped = WithLetterCaseSwapped(entry.d_name, letters);
-    if (swapped != entry.d_name) probe = std::move(swapped);
+    if (!IsSelfOrParent(entry.d_name)) probe = ProbeOf(entry.d_name, letters);
     return probe.empty();
   });
+  return probe;
+}
+
+// An entry spelt in the other letter case answers either because it is another entry of that
+// exact name, which a listing shows, or because the directory ignores letter case. Nothing when
+// no entry has a letter of that kind. The probes of a listing are used where there is one.
+std::optional<bool> ProbeIgnoresLetterCase(int directory_fd, Letters letters,
+                                           const LetterProbes* listed) {
+  const std::string probe =
+      listed != nullptr ? listed->Of(letters) : ProbeFromDirectory(directory_fd, letters);
   if (probe.empty()) return std::nullopt;
   return Exists(directory_fd, probe.c_str()) && !HasExactEntry(directory_fd, probe);
 }
@@ -162,9 +195,10 @@ std::optional<bool> ProbeIgnoresLetterCase(int directory_fd, Letters letters) {
 // How the directory compares names, told from the names it holds: where it folds ASCII letters
 // and is seen to keep the others apart, only ASCII is folded; where either kind folds, every
 // letter is.
-LetterCase ProbeLetterCase(int directory_fd) {
-  const std::optional<bool> ascii = ProbeIgnoresLetterCase(directory_fd, Letters::Ascii);
-  const std::optional<bool> beyond = ProbeIgnoresLetterCase(directory_fd, Letters::BeyondAscii);
+LetterCase ProbeLetterCase(int directory_fd, const LetterProbes* listed) {
+  const std::optional<bool> ascii = ProbeIgnoresLetterCase(directory_fd, Letters::Ascii, listed);
+  const std::optional<bool> beyond =
+      ProbeIgnoresLetterCase(directory_fd, Letters::BeyondAscii, listed);
   if (ascii == true && beyond == false) return LetterCase::FoldsAscii;
   if (ascii == true || beyond == true) return LetterCase::FoldsEveryLetter;
   return LetterCase::Kept;
@@ -409,11 +443,15 @@ struct Directory::System {
 
   const int fd;  // the directory opened, which everything works relative to
   std::optional<LetterCase> letter_case;
+  std::optional<LetterProbes> listed_probes;  // from the last listing, until letter case is known
   RenameMethod rename_method = RenameMethod::NoReplaceFlag;
   std::optional<bool> takes_new_files;  // asked only after a name was refused access
 
   LetterCase LetterCaseHere() {
-    if (!letter_case) letter_case = ProbeLetterCase(fd);
+    if (!letter_case) {
+      letter_case = ProbeLetterCase(fd, listed_probes ? &*listed_probes : nullptr);
+      listed_probes.reset();
+    }
     return *letter_case;
   }
   bool RefusedForItsName(int error, const std::string& to);
@@ -441,15 +479,19 @@ Directory& Directory::operator=(Directory&& other) noexcept = default;
 Listing Directory::List(const renumber::Mask& mask) const {
   Listing listing;
   listing.files.reserve(EntriesAtMost(system_->fd));
+  LetterProbes probes;
+  const bool probing = !system_->letter_case;
   const int error = ForEachEntry(system_->fd, [&](const dirent& entry) {
     const std::string_view name(entry.d_name);
     if (IsSelfOrParent(name)) return true;
+    if (probing) probes.Look(name);
     const bool listed =
         !IsHiddenName(name) && MatchesMask(name, mask) && IsListedType(system_->fd, entry);
     (listed ? listing.files : listing.other_entries).emplace_back(name);
     return true;
   });
   if (error != 0) throw DirectoryError(path_, ErrorFromSystemCode(error));
+  if (probing) system_->listed_probes = std::move(probes);
   SortForListing(listing.files);
   return listing;
 }

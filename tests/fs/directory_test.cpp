@@ -277,14 +277,22 @@ TEST(DirectoryLetterCase, IsToldWithoutWritingAnything) {
   both.CreateFile("A.txt");
   TempDir no_letters;
   no_letters.CreateFile("123.456");
+  // Told from the names a listing read, where one came first, as from the directory itself.
+  const auto told_after_listing = [](const std::string& path) {
+    Directory d(path);
+    d.List();
+    return d.IgnoresLetterCase();
+  };
   for (TempDir* dir : {&plain, &both, &no_letters}) {
     const auto before = dir->Snapshot();
     EXPECT_FALSE(Directory(dir->path()).IgnoresLetterCase()) << dir->path();
+    EXPECT_FALSE(told_after_listing(dir->path())) << dir->path();
     EXPECT_EQ(dir->Snapshot(), before);
   }
   TempDir beyond_ascii;
   beyond_ascii.CreateFile("фото1");
   EXPECT_FALSE(Directory(beyond_ascii.path()).IgnoresLetterCase());
+  EXPECT_FALSE(told_after_listing(beyond_ascii.path()));
   // On a card, whatever letters the names have: one of another case, or with no other case.
   ExfatCard card;
   if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
@@ -307,6 +315,7 @@ TEST(DirectoryLetterCase, IsToldWithoutWritingAnything) {
     const auto before = SnapshotOf(dir);
     Directory d(dir);
     EXPECT_EQ(d.IgnoresLetterCase(), row.ignores) << row.label;
+    EXPECT_EQ(told_after_listing(dir), row.ignores) << row.label << ", after a listing";
     EXPECT_EQ(SnapshotOf(dir), before) << row.label;
     if (row.ignores) {
       EXPECT_EQ(d.CaseFolded("ФОТО1"), d.CaseFolded("фото1")) << row.label;
