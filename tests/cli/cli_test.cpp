@@ -14,13 +14,17 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "filorda/version.h"
 #include "tests/support/medium.h"
 #include "tests/support/read_only_mount.h"
+#include "tests/support/table_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -62,6 +66,62 @@ CliRun RunCli(const std::string& cwd, const std::vector<std::string>& args,
 }
 
 bool HaveStrace() { return std::system("command -v strace >/dev/null 2>&1") == 0; }
+
+// One line of a trace that `strace -f -o FILE` wrote: the call, and whether it succeeded. A call
+// that another thread's cut in two ("NAME(... <unfinished ...>", then "<... NAME resumed>...")
+// counts once, on its resumed line, where its result is; a signal ("--- SIGCHLD ... ---") or an
+// exit ("+++ ... +++") is no call.
+struct TracedCall {
+  std::string name;
+  bool succeeded = false;
+};
+
+std::optional<TracedCall> ReadTraceLine(const std::string& line) {
+  const std::size_t after_pid = line.find_first_not_of(' ', line.find(' '));
+  if (after_pid == std::string::npos) return std::nullopt;
+  const std::string call = line.substr(after_pid);
+  if (call.starts_with("---") || call.starts_with("+++") || call.ends_with("<unfinished ...>")) {
+    return std::nullopt;
+  }
+  const std::size_t result = call.rfind(" = ");
+  if (result == std::string::npos) return std::nullopt;
+  TracedCall traced;
+  if (call.starts_with("<... ")) {
+    traced.name = call.substr(5, call.find(' ', 5) - 5);
+  } else {
+    traced.name = call.substr(0, call.find('('));
+  }
+  // A failure returns -1 and its error; a call the process did not live to see end, "?".
+  const std::string returned = call.substr(result + 3);
+  traced.succeeded = !returned.starts_with("-1") && !returned.starts_with("?");
+  return traced;
+}
+
+// How many times the program succeeds at each of `calls` in a run of `args` in `cwd` (with strace
+// `faults` besides): the steps at which such a run can be cut, as strace numbers them for
+// inject=CALL:when=N. Every call is traced, as strace tampers only with the calls it traces. Only
+// what the program does after strace started it counts: strace's child may make calls before its
+// execve; and the loader, which opens, maps and closes its libraries, makes none of `calls`.
+std::map<std::string, int> TracedCalls(const std::string& cwd, const std::vector<std::string>& args,
+                                       const std::vector<std::string>& calls,
+                                       const std::string& faults = "") {
+  TempDir trace;
+  RunCli(cwd, args, "strace -f -qq -o " + Quote(trace.PathOf("trace")) + faults);
+  std::map<std::string, int> counts;
+  for (const std::string& call : calls) counts[call] = 0;
+  std::ifstream in(trace.PathOf("trace"));
+  bool started = false;
+  for (std::string line; std::getline(in, line);) {
+    const std::optional<TracedCall> call = ReadTraceLine(line);
+    if (!call || !call->succeeded) continue;
+    if (call->name == "execve") {
+      started = started || line.find(FILORDA_CLI) != std::string::npos;
+    } else if (started && counts.contains(call->name)) {
+      ++counts[call->name];
+    }
+  }
+  return counts;
+}
 
 bool HasJournal(const TempDir& dir) { return dir.Snapshot().contains(".filorda-journal"); }
 
@@ -106,155 +166,192 @@ TEST(FilordaCli, ADryRunPrintsTheSameLinesAndRenamesNothing) {
   EXPECT_EQ(dir.Snapshot(), before);
 }
 
-TEST(FilordaCli, ExitStatusTellsWhatHappened) {
+// Where a run of the table below starts: in a directory of one listed file and a hidden name
+// taken, or in an empty one.
+enum class RunIn { Files, Empty };
+
+struct ExitStatusCase {
+  const char* name;
+  RunIn cwd;
+  std::vector<std::string> args;
+  int status;
+  const char* err_has;
+};
+
+void PrintTo(const ExitStatusCase& row, std::ostream* out) { *out << row.name; }
+
+class ExitStatusTable : public testing::TestWithParam<ExitStatusCase> {};
+
+TEST_P(ExitStatusTable, ExitStatusTellsWhatHappened) {
+  const ExitStatusCase& row = GetParam();
   TempDir dir;
   dir.CreateFile("a.txt", "a");
   dir.CreateFile(".DATA1.txt", "hidden, so never listed, but a name taken");
   TempDir empty;
-  const struct {
-    const char* label;
-    std::string cwd;
-    std::vector<std::string> args;
-    int status;
-    const char* err_has;
-  } rows[] = {
-      {"failed rename", dir.path(), {"--prefix", ".DATA", "."}, 1, ""},
-      {"prefix leaving the directory",
-       dir.path(),
-       {"--prefix", "../x", "."},
-       2,
-       "the prefix '../x' can never be part of a file name"},
-      {"prefix into a subdirectory",
-       empty.path(),
-       {"--prefix", "sub/x", "."},
-       2,
-       "the prefix 'sub/x' can never be part of a file name"},
-      {"extension with a slash",
-       dir.path(),
-       {"--only-ext", "a/b", "."},
-       2,
-       "the extension 'a/b' can never be part of a file name"},
-      {"extension with a slash, dry run",
-       dir.path(),
-       {"--dry-run", "--only-ext=/", "."},
-       2,
-       "the extension '/' can never be part of a file name"},
-      {"zeros out of range", dir.path(), {"--zeros", "4", "."}, 2, "--zeros"},
-      {"zeros not a number", dir.path(), {"--zeros", "two", "."}, 2, "--zeros"},
-      {"missing value", dir.path(), {".", "--prefix"}, 2, "needs a value"},
-      {"an option as a value", dir.path(), {"--prefix", "--dry-run", "."}, 2, "needs a value"},
-      {"unknown option", dir.path(), {"--frobnicate", "."}, 2, "unknown option"},
-      {"no directory", dir.path(), {}, 2, "DIRECTORY is required"},
-      {"no directory, options only", dir.path(), {"--dry-run"}, 2, "DIRECTORY is required"},
-      {"two directories", dir.path(), {".", "."}, 2, "one too many"},
-      {"unreadable directory", dir.path(), {"missing"}, 2, "missing : Fichier introuvable"},
-      {"a file for a directory", dir.path(), {"a.txt"}, 2, "a.txt is not a directory"},
-      {"prefix longer than any name",
-       dir.path(),
-       {"--prefix", std::string(300, 'p'), "."},
-       2,
-       "305 bytes long, and a name here holds 255 at most"},
-      {"extension longer than any name: no name bears it",
-       dir.path(),
-       {"--only-ext", std::string(255, 'e'), "."},
-       3,
-       "Désolé, il n'y a pas de fichiers"},
-      {"empty list", empty.path(), {"."}, 3, "Désolé, il n'y a pas de fichiers"},
-      {"nothing matches",
-       dir.path(),
-       {"--only-ext", "gif", "."},
-       3,
-       "Désolé, il n'y a pas de fichiers"},
-      {"help", dir.path(), {"--help"}, 0, ""},
-      {"version", dir.path(), {"--version"}, 0, ""},
-  };
-  for (const auto& row : rows) {
-    const auto before = dir.Snapshot();
-    const CliRun run = RunCli(row.cwd, row.args);
-    EXPECT_EQ(run.status, row.status) << row.label << ": " << run.err;
-    EXPECT_NE(run.err.find(row.err_has), std::string::npos) << row.label << ": " << run.err;
-    EXPECT_EQ(dir.Snapshot(), before) << row.label;
-  }
+  const auto before = dir.Snapshot();
+  const CliRun run = RunCli(row.cwd == RunIn::Files ? dir.path() : empty.path(), row.args);
+  EXPECT_EQ(run.status, row.status) << run.err;
+  EXPECT_NE(run.err.find(row.err_has), std::string::npos) << run.err;
+  EXPECT_EQ(dir.Snapshot(), before);
+}
+
+const ExitStatusCase kExitStatusCases[] = {
+    {"FailedRename", RunIn::Files, {"--prefix", ".DATA", "."}, 1, ""},
+    {"PrefixLeavingTheDirectory",
+     RunIn::Files,
+     {"--prefix", "../x", "."},
+     2,
+     "the prefix '../x' can never be part of a file name"},
+    {"PrefixIntoASubdirectory",
+     RunIn::Empty,
+     {"--prefix", "sub/x", "."},
+     2,
+     "the prefix 'sub/x' can never be part of a file name"},
+    {"ExtensionWithASlash",
+     RunIn::Files,
+     {"--only-ext", "a/b", "."},
+     2,
+     "the extension 'a/b' can never be part of a file name"},
+    {"ExtensionWithASlashDryRun",
+     RunIn::Files,
+     {"--dry-run", "--only-ext=/", "."},
+     2,
+     "the extension '/' can never be part of a file name"},
+    {"ZerosOutOfRange", RunIn::Files, {"--zeros", "4", "."}, 2, "--zeros"},
+    {"ZerosNotANumber", RunIn::Files, {"--zeros", "two", "."}, 2, "--zeros"},
+    {"MissingValue", RunIn::Files, {".", "--prefix"}, 2, "needs a value"},
+    {"AnOptionAsAValue", RunIn::Files, {"--prefix", "--dry-run", "."}, 2, "needs a value"},
+    {"UnknownOption", RunIn::Files, {"--frobnicate", "."}, 2, "unknown option"},
+    {"NoDirectory", RunIn::Files, {}, 2, "DIRECTORY is required"},
+    {"NoDirectoryOptionsOnly", RunIn::Files, {"--dry-run"}, 2, "DIRECTORY is required"},
+    {"TwoDirectories", RunIn::Files, {".", "."}, 2, "one too many"},
+    {"UnreadableDirectory", RunIn::Files, {"missing"}, 2, "missing : Fichier introuvable"},
+    {"AFileForADirectory", RunIn::Files, {"a.txt"}, 2, "a.txt is not a directory"},
+    {"PrefixLongerThanAnyName",
+     RunIn::Files,
+     {"--prefix", std::string(300, 'p'), "."},
+     2,
+     "305 bytes long, and a name here holds 255 at most"},
+    {"ExtensionLongerThanAnyNameNoNameBearsIt",
+     RunIn::Files,
+     {"--only-ext", std::string(255, 'e'), "."},
+     3,
+     "Désolé, il n'y a pas de fichiers"},
+    {"EmptyList", RunIn::Empty, {"."}, 3, "Désolé, il n'y a pas de fichiers"},
+    {"NothingMatches",
+     RunIn::Files,
+     {"--only-ext", "gif", "."},
+     3,
+     "Désolé, il n'y a pas de fichiers"},
+    {"Help", RunIn::Files, {"--help"}, 0, ""},
+    {"Version", RunIn::Files, {"--version"}, 0, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, ExitStatusTable, testing::ValuesIn(kExitStatusCases),
+                         RowName());
+
+TEST(FilordaCli, PrintsItsUsageAndItsVersion) {
+  TempDir dir;
   EXPECT_NE(RunCli(dir.path(), {"--help"}).out.find("Usage: filorda-cli"), std::string::npos);
   EXPECT_EQ(RunCli(dir.path(), {"--version"}).out, "filorda-cli " FILORDA_VERSION "\n");
 }
 
+struct LiteralExtensionCase {
+  const char* name;
+  const char* extension;
+  int status;
+  std::string out;
+};
+
+void PrintTo(const LiteralExtensionCase& row, std::ostream* out) { *out << row.name; }
+
+class LiteralExtensionTable : public testing::TestWithParam<LiteralExtensionCase> {};
+
 // The extension is text that ends a name, never a pattern or a list of them.
-TEST(FilordaCli, TheExtensionIsALiteralEndingOfTheName) {
-  const struct {
-    const char* label;
-    const char* extension;
-    int status;
-    std::string out;
-  } rows[] = {
-      {"a star", "*", 0, "x.* ==> DATA1.*\n\n1 oprération(s) effectuée(s).\n"},
-      {"a question mark", "j?g", 0, "y.J?G ==> DATA1.j?g\n\n1 oprération(s) effectuée(s).\n"},
-      {"a separator and a star", "txt;*", 3, ""},
-      {"letter case", "TXT", 0, "notes.txt ==> DATA1.TXT\n\n1 oprération(s) effectuée(s).\n"},
-  };
-  for (const auto& row : rows) {
-    TempDir dir;
-    for (const char* name : {"notes.txt", "a.jpg", "b.jog", "README", "x.*", "y.J?G"}) {
-      dir.CreateFile(name, name);
-    }
-    const auto before = dir.Snapshot();
-    const CliRun dry =
-        RunCli(dir.path(), {"--dry-run", "--only-ext=" + std::string(row.extension), "."});
-    EXPECT_EQ(dry.status, row.status) << row.label << ": " << dry.err;
-    EXPECT_EQ(dry.out, row.out) << row.label;
-    EXPECT_EQ(dir.Snapshot(), before) << row.label;
-    const CliRun real = RunCli(dir.path(), {"--only-ext=" + std::string(row.extension), "."});
-    EXPECT_EQ(real.status, row.status) << row.label << ": " << real.err;
-    EXPECT_EQ(real.out, row.out) << row.label;
-    EXPECT_EQ(dir.Contents().size(), before.size()) << row.label;
-    for (const char* untouched : {"a.jpg", "b.jog", "README"}) {
-      EXPECT_TRUE(dir.Snapshot().contains(untouched)) << row.label << ": " << untouched;
-    }
+TEST_P(LiteralExtensionTable, TheExtensionIsALiteralEndingOfTheName) {
+  const LiteralExtensionCase& row = GetParam();
+  TempDir dir;
+  for (const char* name : {"notes.txt", "a.jpg", "b.jog", "README", "x.*", "y.J?G"}) {
+    dir.CreateFile(name, name);
+  }
+  const auto before = dir.Snapshot();
+  const CliRun dry =
+      RunCli(dir.path(), {"--dry-run", "--only-ext=" + std::string(row.extension), "."});
+  EXPECT_EQ(dry.status, row.status) << dry.err;
+  EXPECT_EQ(dry.out, row.out);
+  EXPECT_EQ(dir.Snapshot(), before);
+  const CliRun real = RunCli(dir.path(), {"--only-ext=" + std::string(row.extension), "."});
+  EXPECT_EQ(real.status, row.status) << real.err;
+  EXPECT_EQ(real.out, row.out);
+  EXPECT_EQ(dir.Contents().size(), before.size());
+  for (const char* untouched : {"a.jpg", "b.jog", "README"}) {
+    EXPECT_TRUE(dir.Snapshot().contains(untouched)) << untouched;
   }
 }
 
+const LiteralExtensionCase kLiteralExtensionCases[] = {
+    {"AStar", "*", 0, "x.* ==> DATA1.*\n\n1 oprération(s) effectuée(s).\n"},
+    {"AQuestionMark", "j?g", 0, "y.J?G ==> DATA1.j?g\n\n1 oprération(s) effectuée(s).\n"},
+    {"ASeparatorAndAStar", "txt;*", 3, ""},
+    {"LetterCase", "TXT", 0, "notes.txt ==> DATA1.TXT\n\n1 oprération(s) effectuée(s).\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, LiteralExtensionTable,
+                         testing::ValuesIn(kLiteralExtensionCases), RowName());
+
+struct LongNameCase {
+  const char* name;
+  std::string prefix;
+  std::vector<std::string> files;  // none: f1.txt to f10.txt
+  std::string refused;
+};
+
+void PrintTo(const LongNameCase& row, std::ostream* out) { *out << row.name; }
+
+class LongNameTable : public testing::TestWithParam<LongNameCase> {};
+
 // The plan is known before the first rename: a batch one of whose new names the directory cannot
 // hold moves nothing, in a dry run as in a real one.
-TEST(FilordaCli, ABatchWhoseLongestNewNameDoesNotFitMovesNothing) {
+TEST_P(LongNameTable, ABatchWhoseLongestNewNameDoesNotFitMovesNothing) {
+  const LongNameCase& row = GetParam();
+  TempDir dir;
+  std::vector<std::string> files = row.files;
+  for (int i = 1; row.files.empty() && i <= 10; ++i) {
+    files.push_back("f" + std::to_string(i) + ".txt");
+  }
+  for (const std::string& name : files) dir.CreateFile(name, name);
+  const auto before = dir.Snapshot();
+  for (const bool dry_run : {true, false}) {
+    SCOPED_TRACE(dry_run ? "dry run" : "real run");
+    std::vector<std::string> args = {"--prefix=" + row.prefix, "."};
+    if (dry_run) args.insert(args.begin(), "--dry-run");
+    const CliRun run = RunCli(dir.path(), args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("the new name " + row.refused + " would be " +
+                           std::to_string(row.refused.size()) +
+                           " bytes long, and a name here holds 255 at most"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(dir.Snapshot(), before);
+    EXPECT_FALSE(HasJournal(dir));
+  }
+}
+
+std::vector<LongNameCase> LongNameCases() {
   std::string accents;
   for (int i = 0; i < 125; ++i) accents += "\xC3\xA9";
-  const struct {
-    const char* label;
-    std::string prefix;
-    std::vector<std::string> files;
-    std::string refused;
-  } rows[] = {
-      {"a 250-byte prefix, ten files", std::string(250, 'p'), {}, std::string(250, 'p') + "10.txt"},
-      {"125 accented letters, ten files", accents, {}, accents + "10.txt"},
-      {"a file's own long extension",
+  return {
+      {"A250BytePrefixTenFiles", std::string(250, 'p'), {}, std::string(250, 'p') + "10.txt"},
+      {"A125LetterAccentedPrefixTenFiles", accents, {}, accents + "10.txt"},
+      {"AFilesOwnLongExtension",
        "DATA",
        {"a.txt", "b." + std::string(250, 'x')},
        "DATA2." + std::string(250, 'x')},
   };
-  for (const auto& row : rows) {
-    TempDir dir;
-    std::vector<std::string> files = row.files;
-    for (int i = 1; row.files.empty() && i <= 10; ++i) {
-      files.push_back("f" + std::to_string(i) + ".txt");
-    }
-    for (const std::string& name : files) dir.CreateFile(name, name);
-    const auto before = dir.Snapshot();
-    for (const bool dry_run : {true, false}) {
-      std::vector<std::string> args = {"--prefix=" + row.prefix, "."};
-      if (dry_run) args.insert(args.begin(), "--dry-run");
-      const CliRun run = RunCli(dir.path(), args);
-      EXPECT_EQ(run.status, 2) << row.label;
-      EXPECT_EQ(run.out, "") << row.label;
-      EXPECT_NE(run.err.find("the new name " + row.refused + " would be " +
-                             std::to_string(row.refused.size()) +
-                             " bytes long, and a name here holds 255 at most"),
-                std::string::npos)
-          << row.label << ": " << run.err;
-      EXPECT_EQ(dir.Snapshot(), before) << row.label;
-      EXPECT_FALSE(HasJournal(dir)) << row.label;
-    }
-  }
 }
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, LongNameTable, testing::ValuesIn(LongNameCases()), RowName());
 
 // Root passes every access check on /proc, which takes no new file: the dry run must not take
 // the access rights for an answer.
@@ -270,87 +367,120 @@ TEST(FilordaCli, ADryRunOnProcPredictsTheRealRun) {
   EXPECT_EQ(real.out, dry.out);
 }
 
-TEST(FilordaCli, ALogThatCannotBeWrittenIsNeverSuccess) {
-  const struct {
-    const char* label;
-    std::string output;
-  } rows[] = {
-      {"a full disk", ">/dev/full"},
-      {"a closed standard output", ">&-"},
-  };
-  for (const auto& row : rows) {
-    TempDir dir;
-    dir.CreateFile("a.txt", "a");
-    const CliRun run = RunCli(dir.path(), {"."}, "", row.output);
-    EXPECT_EQ(run.status, 4) << row.label;
-    EXPECT_NE(run.err.find("the work log could not be written"), std::string::npos)
-        << row.label << ": " << run.err;
-    EXPECT_EQ(dir.Snapshot(), (Entries{{"DATA1.txt", "a"}})) << row.label << ": the batch ended";
+struct UnwritableLogCase {
+  const char* name;
+  std::string output;
+};
+
+void PrintTo(const UnwritableLogCase& row, std::ostream* out) { *out << row.name; }
+
+class UnwritableLogTable : public testing::TestWithParam<UnwritableLogCase> {};
+
+TEST_P(UnwritableLogTable, ALogThatCannotBeWrittenIsNeverSuccess) {
+  TempDir dir;
+  dir.CreateFile("a.txt", "a");
+  const CliRun run = RunCli(dir.path(), {"."}, "", GetParam().output);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_NE(run.err.find("the work log could not be written"), std::string::npos) << run.err;
+  EXPECT_EQ(dir.Snapshot(), (Entries{{"DATA1.txt", "a"}})) << "the batch ended";
+}
+
+const UnwritableLogCase kUnwritableLogCases[] = {
+    {"AFullDisk", ">/dev/full"},
+    {"AClosedStandardOutput", ">&-"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, UnwritableLogTable, testing::ValuesIn(kUnwritableLogCases),
+                         RowName());
+
+// Splits a log into its records, each ended by `end`: its lines, or the fields of --null.
+std::vector<std::string> Split(const std::string& out, char end) {
+  std::vector<std::string> records;
+  for (std::size_t start = 0; start < out.size();) {
+    const std::size_t record_end = out.find(end, start);
+    records.push_back(out.substr(start, record_end - start));
+    start = record_end + 1;
+  }
+  return records;
+}
+
+struct TerminalNameCase {
+  const char* name;
+  std::string file;
+  std::string written;
+};
+
+void PrintTo(const TerminalNameCase& row, std::ostream* out) { *out << row.name; }
+
+const TerminalNameCase kTerminalNameCases[] = {
+    {"EscapeSequence", "a\x1b]0;PWNED\x07.txt", "$'a\\033]0;PWNED\\007.txt'"},
+    {"NewlineAndAForgedLine", "b\nfake ==> line.txt", "$'b\\nfake ==> line.txt'"},
+    {"CarriageReturn", "c\r.txt", "$'c\\r.txt'"},
+    {"Tab", "d\t.txt", "$'d\\t.txt'"},
+    {"Del", "e\x7f.txt", "$'e\\177.txt'"},
+    {"C1AsUtf8",
+     "f\xc2\x9b"
+     "2J.txt",
+     "$'f\\302\\2332J.txt'"},
+    {"C1AsARawByte", "g\x9b.txt", "$'g\\233.txt'"},
+    {"AQuoteAndABackslashBesideAControl", "h'\\\x01.txt", "$'h\\'\\\\\\001.txt'"},
+    {"PrintableButNotUtf8", "i\xe9t\xe9.txt", "i\xe9t\xe9.txt"},
+    {"PrintableUtf8", "j\xc3\xa9t\xc3\xa9.txt", "j\xc3\xa9t\xc3\xa9.txt"},
+    {"LooksLikeTheEscapedForm", "k$'x'.txt", "k$'x'.txt"},
+    {"StartsLikeTheEscapedForm", "$'l.txt", "$'$\\'l.txt'"},
+    {"Plain", "m.txt", "m.txt"},
+};
+
+// One directory holds every name of the table, each file its row's name as content; it is
+// renumbered once as a dry run, then for real, and each row reads both logs.
+class FilordaCliTerminalNames : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<TempDir>();
+    for (const auto& row : kTerminalNameCases) dir_->CreateFile(row.file, row.name);
+    dry_run_ = RunCli(dir_->path(), {"--dry-run", "."});
+    real_run_ = RunCli(dir_->path(), {"."});
+  }
+  static void TearDownTestSuite() { dir_.reset(); }
+
+  static std::vector<std::pair<const char*, const CliRun*>> Runs() {
+    return {{"dry run", &dry_run_}, {"real run", &real_run_}};
+  }
+
+  static inline std::unique_ptr<TempDir> dir_;
+  static inline CliRun dry_run_;
+  static inline CliRun real_run_;
+};
+
+class TerminalNameTable : public FilordaCliTerminalNames,
+                          public testing::WithParamInterface<TerminalNameCase> {};
+
+TEST_P(TerminalNameTable, NamesThatATerminalWouldObeyAreWrittenEscaped) {
+  for (const auto& [label, run] : Runs()) {
+    const std::vector<std::string> lines = Split(run->out, '\n');
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.starts_with(GetParam().written + " ==> DATA");
+    })) << label;
   }
 }
 
-TEST(FilordaCli, NamesThatATerminalWouldObeyAreWrittenEscaped) {
-  const struct {
-    const char* label;
-    std::string name;
-    std::string written;
-  } rows[] = {
-      {"escape sequence", "a\x1b]0;PWNED\x07.txt", "$'a\\033]0;PWNED\\007.txt'"},
-      {"newline and a forged line", "b\nfake ==> line.txt", "$'b\\nfake ==> line.txt'"},
-      {"carriage return", "c\r.txt", "$'c\\r.txt'"},
-      {"tab", "d\t.txt", "$'d\\t.txt'"},
-      {"DEL", "e\x7f.txt", "$'e\\177.txt'"},
-      {"C1 as UTF-8",
-       "f\xc2\x9b"
-       "2J.txt",
-       "$'f\\302\\2332J.txt'"},
-      {"C1 as a raw byte", "g\x9b.txt", "$'g\\233.txt'"},
-      {"a quote and a backslash beside a control", "h'\\\x01.txt", "$'h\\'\\\\\\001.txt'"},
-      {"printable but not UTF-8", "i\xe9t\xe9.txt", "i\xe9t\xe9.txt"},
-      {"printable UTF-8", "j\xc3\xa9t\xc3\xa9.txt", "j\xc3\xa9t\xc3\xa9.txt"},
-      {"looks like the escaped form", "k$'x'.txt", "k$'x'.txt"},
-      {"starts like the escaped form", "$'l.txt", "$'$\\'l.txt'"},
-      {"plain", "m.txt", "m.txt"},
-  };
-  TempDir dir;
-  for (const auto& row : rows) dir.CreateFile(row.name, row.label);
-  for (const bool dry_run : {true, false}) {
-    const CliRun run = RunCli(dir.path(), dry_run ? std::vector<std::string>{"--dry-run", "."}
-                                                  : std::vector<std::string>{"."});
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < run.out.size();) {
-      const std::size_t end = run.out.find('\n', start);
-      lines.push_back(run.out.substr(start, end - start));
-      start = end + 1;
-    }
-    ASSERT_EQ(lines.size(), std::size(rows) + 2) << "one line per file, then the summary";
-    for (const auto& row : rows) {
-      const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-        return l.starts_with(row.written + " ==> DATA");
-      });
-      EXPECT_NE(line, lines.end()) << row.label << (dry_run ? " (dry run)" : "");
-    }
-    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
-    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+INSTANTIATE_TEST_SUITE_P(FilordaCli, TerminalNameTable, testing::ValuesIn(kTerminalNameCases),
+                         RowName());
+
+TEST_F(FilordaCliTerminalNames, EachNameIsOneLineOfTheLogAndItsRenameKeepsItsContent) {
+  for (const auto& [label, run] : Runs()) {
+    SCOPED_TRACE(label);
+    EXPECT_EQ(run->status, 0) << run->err;
+    EXPECT_EQ(Split(run->out, '\n').size(), std::size(kTerminalNameCases) + 2)
+        << "one line per file, then the summary";
+    EXPECT_EQ(run->out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run->out.find('\r'), std::string::npos);
   }
   // The renames themselves keep every content under a new name.
-  std::vector<std::string> contents = dir.Contents();
-  std::vector<std::string> labels;
-  for (const auto& row : rows) labels.push_back(row.label);
-  std::sort(labels.begin(), labels.end());
-  EXPECT_EQ(contents, labels);
-}
-
-// Splits --null output into its NUL-ended fields.
-std::vector<std::string> Fields(const std::string& out) {
-  std::vector<std::string> fields;
-  for (std::size_t start = 0; start < out.size();) {
-    const std::size_t end = out.find('\0', start);
-    fields.push_back(out.substr(start, end - start));
-    start = end + 1;
-  }
-  return fields;
+  std::vector<std::string> names;
+  for (const auto& row : kTerminalNameCases) names.push_back(row.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(dir_->Contents(), names);
 }
 
 TEST(FilordaCli, NullRecordsCarryTheNamesBytesUntouched) {
@@ -361,7 +491,7 @@ TEST(FilordaCli, NullRecordsCarryTheNamesBytesUntouched) {
   dir.CreateFile("DATA9.txt", "nine");
   const CliRun dry = RunCli(dir.path(), {"--null", "--dry-run", "--only-ext", "txt", "."});
   ASSERT_EQ(dry.status, 0) << dry.err;
-  EXPECT_EQ(Fields(dry.out),
+  EXPECT_EQ(Split(dry.out, '\0'),
             (std::vector<std::string>{odd, "renamed", "DATA1.txt", "", "",          //
                                       "DATA1.txt", "renamed", "DATA2.txt", "", "",  //
                                       "DATA9.txt", "renamed", "DATA3.txt", "", "",  //
@@ -388,53 +518,61 @@ TEST(FilordaCli, NullRecordsGiveEachFileItsOutcome) {
   EXPECT_NE(plain.out.find("$'" + forged + "' ==> 3.txt\n"), std::string::npos) << plain.out;
   const CliRun run = RunCli(dir.path(), {"--null", "--prefix=", "."});
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(Fields(run.out), (std::vector<std::string>{
-                                 "1.txt", "kept",
-                                 "1.txt", "",
-                                 "",  //
-                                 "b.txt", "failed",
-                                 "2.txt", "Nom déjà existant",
-                                 "",  //
-                                 forged,  "renamed",
-                                 "3.txt", "",
-                                 "",                                        //
-                                 "",      "1 oprération(s) effectuée(s).",  //
-                                 "",      "1 échec(s).",                    //
-                             }));
+  EXPECT_EQ(Split(run.out, '\0'), (std::vector<std::string>{
+                                      "1.txt", "kept",
+                                      "1.txt", "",
+                                      "",  //
+                                      "b.txt", "failed",
+                                      "2.txt", "Nom déjà existant",
+                                      "",  //
+                                      forged,  "renamed",
+                                      "3.txt", "",
+                                      "",                                        //
+                                      "",      "1 oprération(s) effectuée(s).",  //
+                                      "",      "1 échec(s).",                    //
+                                  }));
   EXPECT_EQ(dir.Snapshot().at("3.txt"), "c");
 }
 
-TEST(FilordaCli, ASecondRunWithTheSameSettingsChangesNothing) {
-  const struct {
-    const char* label;
-    std::vector<std::string> options;
-    int files;
-  } rows[] = {
-      {"defaults", {}, 20},
-      {"three zeros past 9999", {"--zeros", "3"}, 12000},
-      {"empty prefix", {"--prefix="}, 25},
-      {"one extension", {"--only-ext", "txt", "--zeros", "1"}, 120},
-      {"prefix ending in a digit", {"--prefix", "v2-"}, 30},
-  };
-  for (const auto& row : rows) {
-    TempDir dir;
-    for (int i = 0; i < row.files; ++i) {
-      // f01.txt ... numbered with padding, and a few names of other forms.
-      std::string number = std::to_string(i + 1);
-      number.insert(0, 5 - number.size(), '0');
-      dir.CreateFile(i % 7 == 3 ? "Photo " + number + ".jpg" : "f" + number + ".txt", number);
-    }
-    std::vector<std::string> args = row.options;
-    args.push_back(".");
-    const CliRun first = RunCli(dir.path(), args);
-    ASSERT_EQ(first.status, 0) << row.label << ": " << first.err;
-    const Entries numbered = dir.Snapshot();
-    const CliRun second = RunCli(dir.path(), args);
-    EXPECT_EQ(second.status, 0) << row.label;
-    EXPECT_NE(second.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos) << row.label;
-    EXPECT_EQ(dir.Snapshot(), numbered) << row.label;
+struct SecondRunCase {
+  const char* name;
+  std::vector<std::string> options;
+  int files;
+};
+
+void PrintTo(const SecondRunCase& row, std::ostream* out) { *out << row.name; }
+
+class SecondRunTable : public testing::TestWithParam<SecondRunCase> {};
+
+TEST_P(SecondRunTable, ASecondRunWithTheSameSettingsChangesNothing) {
+  const SecondRunCase& row = GetParam();
+  TempDir dir;
+  for (int i = 0; i < row.files; ++i) {
+    // f01.txt ... numbered with padding, and a few names of other forms.
+    std::string number = std::to_string(i + 1);
+    number.insert(0, 5 - number.size(), '0');
+    dir.CreateFile(i % 7 == 3 ? "Photo " + number + ".jpg" : "f" + number + ".txt", number);
   }
+  std::vector<std::string> args = row.options;
+  args.push_back(".");
+  const CliRun first = RunCli(dir.path(), args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Entries numbered = dir.Snapshot();
+  const CliRun second = RunCli(dir.path(), args);
+  EXPECT_EQ(second.status, 0);
+  EXPECT_NE(second.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos);
+  EXPECT_EQ(dir.Snapshot(), numbered);
 }
+
+const SecondRunCase kSecondRunCases[] = {
+    {"Defaults", {}, 20},
+    {"ThreeZerosPast9999", {"--zeros", "3"}, 12000},
+    {"EmptyPrefix", {"--prefix="}, 25},
+    {"OneExtension", {"--only-ext", "txt", "--zeros", "1"}, 120},
+    {"PrefixEndingInADigit", {"--prefix", "v2-"}, 30},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, SecondRunTable, testing::ValuesIn(kSecondRunCases), RowName());
 
 TEST(FilordaCli, ADryRunPredictsTheRealRunWhereItCannotWrite) {
   TempDir dir;
@@ -454,69 +592,118 @@ TEST(FilordaCli, ADryRunPredictsTheRealRunWhereItCannotWrite) {
 }
 
 // a.txt b.gif c.jpg DATA1.txt DATA2.txt: DATA2 and DATA1 move out of the way first.
+const std::vector<std::string> kMixedNames = {"a.txt", "b.gif", "c.jpg", "DATA1.txt", "DATA2.txt"};
+
 void MakeMixedDirectory(TempDir& dir) {
-  for (const char* name : {"a.txt", "b.gif", "c.jpg", "DATA1.txt", "DATA2.txt"}) {
-    dir.CreateFile(name, name);
+  for (const std::string& name : kMixedNames) dir.CreateFile(name, name);
+}
+
+// strace, killing the program at the `when`th `call` it makes, with `faults` injected besides.
+std::string KillAt(const std::string& call, int when, const std::string& faults = "") {
+  return "strace -f -o /dev/null" + faults + " -e inject=" + call +
+         ":signal=SIGKILL:when=" + std::to_string(when);
+}
+
+// Makes a fresh directory holding `names`, each file its name as content; gives its path.
+using DirectoryMaker = std::function<std::string(const std::vector<std::string>&)>;
+
+// Directories on tmpfs for a DirectoryMaker, removed with this.
+class TmpfsDirectories {
+ public:
+  DirectoryMaker Maker() {
+    return [this](const std::vector<std::string>& names) {
+      dirs_.push_back(std::make_unique<TempDir>());
+      for (const auto& name : names) dirs_.back()->CreateFile(name, name);
+      return dirs_.back()->path();
+    };
+  }
+
+ private:
+  std::vector<std::unique_ptr<TempDir>> dirs_;
+};
+
+// Kills a run in a fresh directory of `names` at each step that a traced run there (with `faults`
+// besides) shows for each of `calls`; after each kill, the next run must end as one run on tmpfs.
+// One step further the call no longer comes, and the run is not cut.
+void ExpectEveryKillFinished(const std::vector<std::string>& names, const DirectoryMaker& make,
+                             const std::vector<std::string>& calls,
+                             const std::string& faults = "") {
+  TempDir reference;
+  for (const auto& name : names) reference.CreateFile(name, name);
+  ASSERT_EQ(RunCli(reference.path(), {"."}).status, 0);
+  for (const auto& [call, count] : TracedCalls(make(names), {"."}, calls, faults)) {
+    EXPECT_GT(count, 0) << "the traced run made no " << call;
+    for (int when = 1; when <= count; ++when) {
+      SCOPED_TRACE(call + " #" + std::to_string(when));
+      const std::string dir = make(names);
+      const CliRun killed = RunCli(dir, {"."}, KillAt(call, when, faults));
+      EXPECT_EQ(killed.status, 128 + 9) << "the kill did not happen: " << killed.err;
+      const CliRun again = RunCli(dir, {"."});
+      EXPECT_EQ(again.status, 0) << again.err << again.out;
+      EXPECT_EQ(SnapshotOf(dir), reference.Snapshot()) << again.out;
+    }
+    const CliRun uncut = RunCli(make(names), {"."}, KillAt(call, count + 1, faults));
+    EXPECT_EQ(uncut.status, 0) << call << " #" << count + 1
+                               << " came, which the traced run did not make: " << uncut.err;
   }
 }
+
+// The calls at which a kill leaves something else behind: the journal's writing and its syncs,
+// every rename, the journal's going, the log's writing.
+const std::vector<std::string> kStepCalls = {"write", "fsync", "renameat2", "unlinkat"};
 
 TEST(FilordaCli, ARunKilledAtAnyStepIsFinishedByTheNext) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
-  TempDir reference;
-  MakeMixedDirectory(reference);
-  ASSERT_EQ(RunCli(reference.path(), {"."}).status, 0);
-  const Entries expected = reference.Snapshot();
-  // Each step where a kill leaves something else behind: the journal's writing, every rename,
-  // the journal's going.
-  const struct {
-    const char* call;
-    int count;
-  } steps[] = {{"write", 1}, {"fsync", 4}, {"renameat2", 5}, {"unlinkat", 1}};
-  for (const auto& step : steps) {
-    for (int when = 1; when <= step.count; ++when) {
-      const std::string label = std::string(step.call) + " #" + std::to_string(when);
-      TempDir dir;
-      MakeMixedDirectory(dir);
-      const CliRun killed = RunCli(dir.path(), {"."},
-                                   "strace -f -o /dev/null -e inject=" + std::string(step.call) +
-                                       ":signal=SIGKILL:when=" + std::to_string(when));
-      EXPECT_EQ(killed.status, 128 + 9) << label << ": the kill did not happen";
-      const CliRun again = RunCli(dir.path(), {"."});
-      EXPECT_EQ(again.status, 0) << label << ": " << again.err;
-      EXPECT_EQ(dir.Snapshot(), expected) << label << "\n" << again.out;
-    }
-  }
+  TmpfsDirectories dirs;
+  ExpectEveryKillFinished(kMixedNames, dirs.Maker(), kStepCalls);
 }
 
-TEST(FilordaCli, CtrlCEndsTheCurrentStepAndTheNextRunFinishes) {
+struct StopSignalCase {
+  const char* name;
+  const char* signal;
+};
+
+void PrintTo(const StopSignalCase& row, std::ostream* out) { *out << row.name; }
+
+class StopSignalTable : public testing::TestWithParam<StopSignalCase> {};
+
+TEST_P(StopSignalTable, CtrlCEndsTheCurrentStepAndTheNextRunFinishes) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
   TempDir reference;
   MakeMixedDirectory(reference);
   RunCli(reference.path(), {"."});
-  for (const char* signal : {"SIGINT", "SIGTERM", "SIGHUP"}) {
-    TempDir dir;
-    MakeMixedDirectory(dir);
-    const CliRun stopped = RunCli(
-        dir.path(), {"."},
-        "strace -f -o /dev/null -e inject=renameat2:signal=" + std::string(signal) + ":when=2");
-    EXPECT_EQ(stopped.status, 130) << signal;
-    EXPECT_NE(stopped.out.find("Interrompu : la prochaine exécution"), std::string::npos)
-        << stopped.out;
-    EXPECT_NE(stopped.out.find("b.gif ==> DATA2.gif\nc.jpg ==> DATA3.jpg\n"), std::string::npos)
-        << "the log so far: " << stopped.out;
-    EXPECT_TRUE(HasJournal(dir)) << signal;
-    const CliRun again = RunCli(dir.path(), {"."});
-    EXPECT_EQ(again.status, 0);
-    EXPECT_TRUE(again.out.starts_with("Lot interrompu, terminé d'abord :\n")) << again.out;
-    EXPECT_EQ(dir.Snapshot(), reference.Snapshot()) << signal;
-  }
+  TempDir dir;
+  MakeMixedDirectory(dir);
+  const CliRun stopped =
+      RunCli(dir.path(), {"."},
+             "strace -f -o /dev/null -e inject=renameat2:signal=" + std::string(GetParam().signal) +
+                 ":when=2");
+  EXPECT_EQ(stopped.status, 130);
+  EXPECT_NE(stopped.out.find("Interrompu : la prochaine exécution"), std::string::npos)
+      << stopped.out;
+  EXPECT_NE(stopped.out.find("b.gif ==> DATA2.gif\nc.jpg ==> DATA3.jpg\n"), std::string::npos)
+      << "the log so far: " << stopped.out;
+  EXPECT_TRUE(HasJournal(dir));
+  const CliRun again = RunCli(dir.path(), {"."});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_TRUE(again.out.starts_with("Lot interrompu, terminé d'abord :\n")) << again.out;
+  EXPECT_EQ(dir.Snapshot(), reference.Snapshot());
 }
+
+const StopSignalCase kStopSignalCases[] = {
+    {"Sigint", "SIGINT"},
+    {"Sigterm", "SIGTERM"},
+    {"Sighup", "SIGHUP"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, StopSignalTable, testing::ValuesIn(kStopSignalCases),
+                         RowName());
 
 TEST(FilordaCli, ADryRunReportsAnUnfinishedBatchAndChangesNothing) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
   TempDir dir;
   MakeMixedDirectory(dir);
-  RunCli(dir.path(), {"."}, "strace -f -o /dev/null -e inject=renameat2:signal=SIGKILL:when=3");
+  RunCli(dir.path(), {"."}, KillAt("renameat2", 3));
   const Entries cut = dir.Snapshot();
   const CliRun dry = RunCli(dir.path(), {"--dry-run", "."});
   EXPECT_EQ(dir.Snapshot(), cut);
@@ -550,7 +737,7 @@ struct KilledRun {
 KilledRun KillAtSecondRename() {
   TempDir dir;
   MakeMixedDirectory(dir);
-  RunCli(dir.path(), {"."}, "strace -f -o /dev/null -e inject=renameat2:signal=SIGKILL:when=2");
+  RunCli(dir.path(), {"."}, KillAt("renameat2", 2));
   KilledRun run;
   run.files = BesideTheJournal(dir.path());
   std::ifstream in(dir.PathOf(kJournal), std::ios::binary);
@@ -572,90 +759,126 @@ void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
-TEST(FilordaCli, AJournalThisProgramCouldNotHaveLeftIsRefusedAndTouchesNothing) {
+constexpr char kJournalHeader[] = "FILORDA-JOURNAL 1\n";
+
+struct PlantedJournalCase {
+  const char* name;
+  // Puts the journal in the directory, given what the killed run left.
+  std::function<void(const TempDir&, const KilledRun&)> plant;
+  std::string reason;
+};
+
+void PrintTo(const PlantedJournalCase& row, std::ostream* out) { *out << row.name; }
+
+// The journal a killed run left, made once for every row.
+class PlantedJournalTable : public testing::TestWithParam<PlantedJournalCase> {
+ protected:
+  static void SetUpTestSuite() {
+    if (HaveStrace()) left_ = KillAtSecondRename();
+  }
+
+  static inline KilledRun left_;
+};
+
+// Plants the row's journal beside the files the killed run left, runs the program there, and finds
+// the journal refused with its reason, nothing renamed and the journal where it was.
+void ExpectRefusedAndTouchingNothing(const PlantedJournalCase& row, const KilledRun& left,
+                                     bool dry_run) {
+  SCOPED_TRACE(dry_run ? "dry run" : "real run");
+  TempDir dir;
+  for (const auto& [name, content] : left.files) dir.CreateFile(name, content);
+  row.plant(dir, left);
+  struct stat planted {};
+  ASSERT_EQ(lstat(dir.PathOf(kJournal).c_str(), &planted), 0);
+  const CliRun run =
+      RunCli(dir.path(),
+             dry_run ? std::vector<std::string>{"--dry-run", "."} : std::vector<std::string>{"."},
+             "timeout 20");
+  EXPECT_EQ(run.status, 5) << run.err;
+  EXPECT_NE(run.err.find("/.filorda-journal : journal refusé, " + row.reason), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("move it out of the directory"), std::string::npos);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(BesideTheJournal(dir.path()), left.files) << "nothing renamed";
+  struct stat after {};
+  ASSERT_EQ(lstat(dir.PathOf(kJournal).c_str(), &after), 0) << "the journal stays";
+  EXPECT_EQ(after.st_ino, planted.st_ino);
+  EXPECT_EQ(after.st_size, planted.st_size);
+}
+
+TEST_P(PlantedJournalTable, AJournalThisProgramCouldNotHaveLeftIsRefusedAndTouchesNothing) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  ASSERT_FALSE(left_.journal.empty());
+  for (const bool dry_run : {false, true}) {
+    ExpectRefusedAndTouchingNothing(GetParam(), left_, dry_run);
+  }
+}
+
+std::vector<PlantedJournalCase> PlantedJournalCases() {
   using namespace std::string_literals;
-  const KilledRun left = KillAtSecondRename();
-  ASSERT_FALSE(left.journal.empty());
-  const std::string header = "FILORDA-JOURNAL 1\n";
-  const std::string other = OtherUser();
-  const struct {
-    const char* label;
-    std::function<void(const TempDir&)> plant;
-    std::string reason;
-  } rows[] = {
-      {"a pipe", [](const TempDir& d) { mkfifo(d.PathOf(kJournal).c_str(), 0600); },
+  const std::string header = kJournalHeader;
+  return {
+      {"APipe",
+       [](const TempDir& d, const KilledRun&) { mkfifo(d.PathOf(kJournal).c_str(), 0600); },
        "pas un fichier ordinaire"},
-      {"a link to a journal",
-       [&](const TempDir& d) {
+      {"ALinkToAJournal",
+       [](const TempDir& d, const KilledRun& left) {
          WriteFile(d.PathOf("../" + std::filesystem::path(d.path()).filename().string() + ".j"),
                    left.journal);
          std::filesystem::create_symlink(d.path() + ".j", d.PathOf(kJournal));
        },
        "pas un fichier ordinaire"},
-      {"a directory",
-       [](const TempDir& d) { std::filesystem::create_directory(d.PathOf(kJournal)); },
+      {"ADirectory",
+       [](const TempDir& d, const KilledRun&) {
+         std::filesystem::create_directory(d.PathOf(kJournal));
+       },
        "pas un fichier ordinaire"},
-      {"a device",
-       [](const TempDir& d) { std::filesystem::create_symlink("/dev/zero", d.PathOf(kJournal)); },
+      {"ADevice",
+       [](const TempDir& d, const KilledRun&) {
+         std::filesystem::create_symlink("/dev/zero", d.PathOf(kJournal));
+       },
        "pas un fichier ordinaire"},
-      {"another user's journal",
-       [&](const TempDir& d) {
+      {"AnotherUsersJournal",
+       [](const TempDir& d, const KilledRun& left) {
          WriteFile(d.PathOf(kJournal), left.journal);
          ASSERT_EQ(chown(d.PathOf(kJournal).c_str(), 65534, 65534), 0);
        },
        "n'appartient pas à root mais à nobody"},
-      {"huge and sparse",
-       [&](const TempDir& d) {
+      {"HugeAndSparse",
+       [header](const TempDir& d, const KilledRun&) {
          WriteFile(d.PathOf(kJournal), header);
          std::filesystem::resize_file(d.PathOf(kJournal), 600u << 20);
        },
        "endommagé : plus grand que ne peut l'être un plan de ce répertoire"},
-      {"not a journal", [](const TempDir& d) { WriteFile(d.PathOf(kJournal), "#!/bin/sh\n"); },
+      {"NotAJournal",
+       [](const TempDir& d, const KilledRun&) { WriteFile(d.PathOf(kJournal), "#!/bin/sh\n"); },
        "endommagé : ce n'est pas un journal de Filorda"},
-      {"a ring without its temporary name",
-       [&](const TempDir& d) {
+      {"ARingWithoutItsTemporaryName",
+       [header](const TempDir& d, const KilledRun&) {
          WriteFile(d.PathOf(kJournal),
                    header + "C0\0\nFDATA1.txt\0DATA2.txt\0\nFDATA2.txt\0DATA1.txt\0\nE\n"s);
        },
        "endommagé : un cycle sans son nom temporaire"},
-      {"two files wanting one name",
-       [&](const TempDir& d) {
+      {"TwoFilesWantingOneName",
+       [header](const TempDir& d, const KilledRun&) {
          WriteFile(d.PathOf(kJournal), header + "C0\0\nFa.txt\0x\0\nFb.gif\0x\0\nE\n"s);
        },
        "endommagé : deux fichiers pour un même nom"},
-      {"a placeholder the plan does not make",
-       [&](const TempDir& d) {
+      {"APlaceholderThePlanDoesNotMake",
+       [header](const TempDir& d, const KilledRun&) {
          WriteFile(d.PathOf(kJournal), header + "C0\0\nFa.txt\0.gone\0\nE\nNa.txt\0c.jpg\0\n"s);
        },
        "endommagé : un renommage qui n'est pas du plan"},
   };
-  for (const auto& row : rows) {
-    for (const bool dry_run : {false, true}) {
-      const std::string label = std::string(row.label) + (dry_run ? ", dry run" : "");
-      TempDir dir;
-      for (const auto& [name, content] : left.files) dir.CreateFile(name, content);
-      row.plant(dir);
-      struct stat planted {};
-      ASSERT_EQ(lstat(dir.PathOf(kJournal).c_str(), &planted), 0) << label;
-      const CliRun run = RunCli(
-          dir.path(),
-          dry_run ? std::vector<std::string>{"--dry-run", "."} : std::vector<std::string>{"."},
-          "timeout 20");
-      EXPECT_EQ(run.status, 5) << label << ": " << run.err;
-      EXPECT_NE(run.err.find("/.filorda-journal : journal refusé, " + row.reason),
-                std::string::npos)
-          << label << ": " << run.err;
-      EXPECT_NE(run.err.find("move it out of the directory"), std::string::npos) << label;
-      EXPECT_EQ(run.out, "") << label;
-      EXPECT_EQ(BesideTheJournal(dir.path()), left.files) << label << ": nothing renamed";
-      struct stat after {};
-      ASSERT_EQ(lstat(dir.PathOf(kJournal).c_str(), &after), 0) << label << ": the journal stays";
-      EXPECT_EQ(after.st_ino, planted.st_ino) << label;
-      EXPECT_EQ(after.st_size, planted.st_size) << label;
-    }
-  }
-  // In a directory that everyone may write in, another user leaves a journal for root's files.
+}
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, PlantedJournalTable, testing::ValuesIn(PlantedJournalCases()),
+                         RowName());
+
+// In a directory that everyone may write in, another user leaves a journal for root's files.
+TEST(FilordaCli, AJournalAnotherUserLeftForRootsFilesIsRefused) {
+  using namespace std::string_literals;
+  const std::string other = OtherUser();
   if (other.empty()) GTEST_SKIP() << "no second user could be made";
   TempDir shared;
   std::filesystem::permissions(shared.path(),
@@ -663,7 +886,7 @@ TEST(FilordaCli, AJournalThisProgramCouldNotHaveLeftIsRefusedAndTouchesNothing) 
   shared.CreateFile("report.txt", "root's report");
   shared.CreateFile("KEEP", "");
   WriteFile(shared.PathOf("attack"),
-            header + "C0\0\nFreport.txt\0.gone\0\nE\nNreport.txt\0KEEP\0\n"s);
+            kJournalHeader + "C0\0\nFreport.txt\0.gone\0\nE\nNreport.txt\0KEEP\0\n"s);
   ASSERT_EQ(std::system(("runuser -u " + other + " -- cp " + Quote(shared.PathOf("attack")) + " " +
                          Quote(shared.PathOf(kJournal)))
                             .c_str()),
@@ -737,61 +960,102 @@ TEST(FilordaCli, ASecondBatchInTheSameDirectoryIsRefusedAtOnce) {
   EXPECT_EQ(dir.Snapshot(), reference.Snapshot()) << "the first batch ran as planned";
 }
 
-TEST(FilordaCli, AStepThatFailsKeepsThePlanUntilARunGetsPastIt) {
+struct RenameErrorCase {
+  const char* name;
+  const char* error;
+  const char* reason;
+};
+
+void PrintTo(const RenameErrorCase& row, std::ostream* out) { *out << row.name; }
+
+class RenameErrorTable : public testing::TestWithParam<RenameErrorCase> {};
+
+// The `when`th rename of a mixed directory fails with the row's error: the plan stays while the
+// error does, and once it is gone a run ends as one run did.
+void ExpectTheRenameFailingKeepsThePlan(const RenameErrorCase& row, int when,
+                                        const Entries& expected) {
+  SCOPED_TRACE("rename " + std::to_string(when));
+  TempDir dir;
+  MakeMixedDirectory(dir);
+  const std::string inject = "strace -f -o /dev/null -e inject=renameat2:error=";
+  const CliRun failed =
+      RunCli(dir.path(), {"."}, inject + row.error + ":when=" + std::to_string(when));
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.out.find(std::string(" : échec (") + row.reason + ")"), std::string::npos)
+      << failed.out;
+  EXPECT_TRUE(failed.out.ends_with(kPlanKept)) << failed.out;
+  EXPECT_TRUE(HasJournal(dir));
+  // Still failing: said again, and the plan stays; the batch asked for is not begun.
+  const CliRun again = RunCli(dir.path(), {"--prefix", "IMG", "."}, inject + row.error);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_TRUE(again.out.starts_with("Lot interrompu, terminé d'abord :\n")) << again.out;
+  EXPECT_TRUE(again.out.ends_with(kPlanKept)) << again.out;
+  EXPECT_NE(again.err.find("still fails"), std::string::npos) << again.err;
+  EXPECT_EQ(again.out.find("IMG"), std::string::npos);
+  // Once the cause is gone, the plan is finished first, exactly as one run would have.
+  const CliRun past = RunCli(dir.path(), {"."});
+  EXPECT_EQ(past.status, 0) << past.err;
+  EXPECT_TRUE(past.out.starts_with("Lot interrompu, terminé d'abord :\n")) << past.out;
+  EXPECT_EQ(dir.Snapshot(), expected) << past.out;
+}
+
+TEST_P(RenameErrorTable, AStepThatFailsKeepsThePlanUntilARunGetsPastIt) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
   TempDir reference;
   MakeMixedDirectory(reference);
   ASSERT_EQ(RunCli(reference.path(), {"."}).status, 0);
-  const struct {
-    const char* error;
-    const char* reason;
-  } errors[] = {
-      {"EIO", "Erreur E/S 5"}, {"ENOSPC", "Disque plein"}, {"EPERM", "Accès au fichier refusé"}};
-  for (const auto& error : errors) {
-    for (int when = 1; when <= 5; ++when) {
-      const std::string label = std::string(error.error) + " at rename " + std::to_string(when);
-      TempDir dir;
-      MakeMixedDirectory(dir);
-      const std::string inject = "strace -f -o /dev/null -e inject=renameat2:error=";
-      const CliRun failed =
-          RunCli(dir.path(), {"."}, inject + error.error + ":when=" + std::to_string(when));
-      EXPECT_EQ(failed.status, 1) << label;
-      EXPECT_NE(failed.out.find(std::string(" : échec (") + error.reason + ")"), std::string::npos)
-          << label << ": " << failed.out;
-      EXPECT_TRUE(failed.out.ends_with(kPlanKept)) << label << ": " << failed.out;
-      EXPECT_TRUE(HasJournal(dir)) << label;
-      // Still failing: said again, and the plan stays; the batch asked for is not begun.
-      const CliRun again = RunCli(dir.path(), {"--prefix", "IMG", "."}, inject + error.error);
-      EXPECT_EQ(again.status, 1) << label;
-      EXPECT_TRUE(again.out.starts_with("Lot interrompu, terminé d'abord :\n")) << again.out;
-      EXPECT_TRUE(again.out.ends_with(kPlanKept)) << label << ": " << again.out;
-      EXPECT_NE(again.err.find("still fails"), std::string::npos) << label << ": " << again.err;
-      EXPECT_EQ(again.out.find("IMG"), std::string::npos) << label;
-      // Once the cause is gone, the plan is finished first, exactly as one run would have.
-      const CliRun past = RunCli(dir.path(), {"."});
-      EXPECT_EQ(past.status, 0) << label << ": " << past.err;
-      EXPECT_TRUE(past.out.starts_with("Lot interrompu, terminé d'abord :\n")) << past.out;
-      EXPECT_EQ(dir.Snapshot(), reference.Snapshot()) << label << "\n" << past.out;
-    }
+  TempDir traced;
+  MakeMixedDirectory(traced);
+  const int renames = TracedCalls(traced.path(), {"."}, {"renameat2"})["renameat2"];
+  EXPECT_GT(renames, 0) << "the traced run renamed nothing";
+  for (int when = 1; when <= renames; ++when) {
+    ExpectTheRenameFailingKeepsThePlan(GetParam(), when, reference.Snapshot());
   }
-  // Where renames go over a placeholder, the note before each is synced first: a note that
-  // cannot be written fails its rename, and the plan stays.
-  for (int when = 1; when <= 5; ++when) {
-    const std::string label = "note " + std::to_string(when) + " not written";
+}
+
+const RenameErrorCase kRenameErrorCases[] = {
+    {"Eio", "EIO", "Erreur E/S 5"},
+    {"Enospc", "ENOSPC", "Disque plein"},
+    {"Eperm", "EPERM", "Accès au fichier refusé"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, RenameErrorTable, testing::ValuesIn(kRenameErrorCases),
+                         RowName());
+
+// Neither the system's rename that refuses to replace nor a link: the renames go over placeholders.
+constexpr char kWithoutNoReplaceNorLinks[] =
+    " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM";
+
+// Where renames go over a placeholder, the note before each is synced first: a note that cannot be
+// written fails its rename, and the plan stays.
+TEST(FilordaCli, ANoteThatCannotBeWrittenFailsItsRenameAndKeepsThePlan) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  TempDir reference;
+  MakeMixedDirectory(reference);
+  ASSERT_EQ(RunCli(reference.path(), {"."}).status, 0);
+  TempDir traced;
+  MakeMixedDirectory(traced);
+  const int notes =
+      TracedCalls(traced.path(), {"."}, {"fdatasync"}, kWithoutNoReplaceNorLinks)["fdatasync"];
+  EXPECT_GT(notes, 0) << "the traced run synced no note";
+  for (int when = 1; when <= notes; ++when) {
+    SCOPED_TRACE("note " + std::to_string(when) + " not written");
     TempDir dir;
     MakeMixedDirectory(dir);
-    const CliRun failed = RunCli(
-        dir.path(), {"."},
-        "strace -f -o /dev/null -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM "
-        "-e inject=fdatasync:error=EIO:when=" +
-            std::to_string(when));
-    EXPECT_EQ(failed.status, 1) << label;
-    EXPECT_TRUE(failed.out.ends_with(kPlanKept)) << label << ": " << failed.out;
+    const CliRun failed = RunCli(dir.path(), {"."},
+                                 "strace -f -o /dev/null" + std::string(kWithoutNoReplaceNorLinks) +
+                                     " -e inject=fdatasync:error=EIO:when=" + std::to_string(when));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.out.ends_with(kPlanKept)) << failed.out;
     const CliRun past = RunCli(dir.path(), {"."});
-    EXPECT_EQ(past.status, 0) << label << ": " << past.err;
-    EXPECT_EQ(dir.Snapshot(), reference.Snapshot()) << label << "\n" << past.out;
+    EXPECT_EQ(past.status, 0) << past.err;
+    EXPECT_EQ(dir.Snapshot(), reference.Snapshot()) << past.out;
   }
-  // A name taken by a file outside the plan: no later run gets past it by itself, so no plan.
+}
+
+// A name taken by a file outside the plan: no later run gets past it by itself, so no plan.
+TEST(FilordaCli, ANameTakenOutsideThePlanKeepsNoPlan) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
   TempDir dir;
   MakeMixedDirectory(dir);
   const CliRun taken =
@@ -801,121 +1065,162 @@ TEST(FilordaCli, AStepThatFailsKeepsThePlanUntilARunGetsPastIt) {
   EXPECT_FALSE(RunCli(dir.path(), {"."}).out.starts_with("Lot interrompu"));
 }
 
-TEST(FilordaCli, AJournalThatCannotBeRemovedIsReportedAndNeverReplayed) {
+struct UnremovableJournalCase {
+  const char* name;
+  const char* fault;
+};
+
+void PrintTo(const UnremovableJournalCase& row, std::ostream* out) { *out << row.name; }
+
+class UnremovableJournalTable : public testing::TestWithParam<UnremovableJournalCase> {};
+
+TEST_P(UnremovableJournalTable, AJournalThatCannotBeRemovedIsReportedAndNeverReplayed) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
-  const struct {
-    const char* label;
-    const char* fault;
-  } rows[] = {
-      {"its removal fails", "unlinkat:error=EIO:when=1"},
-      // Before it goes, the renames are made durable: the directory's sync fails.
-      {"the renames cannot be made durable", "fsync:error=EIO:when=3"},
-  };
-  for (const auto& row : rows) {
-    TempDir dir;
-    MakeMixedDirectory(dir);
-    const CliRun run =
-        RunCli(dir.path(), {"."}, std::string("strace -f -o /dev/null -e inject=") + row.fault);
-    EXPECT_EQ(run.status, 7) << row.label << ": " << run.err;
-    EXPECT_NE(run.err.find("/.filorda-journal could not be removed (Erreur E/S 5)"),
-              std::string::npos)
-        << row.label << ": " << run.err;
-    EXPECT_TRUE(run.out.ends_with("\n5 oprération(s) effectuée(s).\n")) << run.out;
-    EXPECT_TRUE(HasJournal(dir)) << row.label;
-    // The user takes a file away and renumbers anew: the old plan moves nothing.
-    dir.Remove("DATA3.jpg");
-    const CliRun next = RunCli(dir.path(), {"--prefix", "IMG", "."});
-    EXPECT_EQ(next.status, 0) << row.label << ": " << next.err;
-    EXPECT_FALSE(next.out.starts_with("Lot interrompu")) << row.label << ": " << next.out;
-    EXPECT_EQ(dir.Snapshot(), (Entries{{"IMG1.txt", "a.txt"},
-                                       {"IMG2.gif", "b.gif"},
-                                       {"IMG3.txt", "DATA1.txt"},
-                                       {"IMG4.txt", "DATA2.txt"}}))
-        << row.label;
-  }
+  TempDir dir;
+  MakeMixedDirectory(dir);
+  const CliRun run = RunCli(dir.path(), {"."},
+                            std::string("strace -f -o /dev/null -e inject=") + GetParam().fault);
+  EXPECT_EQ(run.status, 7) << run.err;
+  EXPECT_NE(run.err.find("/.filorda-journal could not be removed (Erreur E/S 5)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(run.out.ends_with("\n5 oprération(s) effectuée(s).\n")) << run.out;
+  EXPECT_TRUE(HasJournal(dir));
+  // The user takes a file away and renumbers anew: the old plan moves nothing.
+  dir.Remove("DATA3.jpg");
+  const CliRun next = RunCli(dir.path(), {"--prefix", "IMG", "."});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_FALSE(next.out.starts_with("Lot interrompu")) << next.out;
+  EXPECT_EQ(dir.Snapshot(), (Entries{{"IMG1.txt", "a.txt"},
+                                     {"IMG2.gif", "b.gif"},
+                                     {"IMG3.txt", "DATA1.txt"},
+                                     {"IMG4.txt", "DATA2.txt"}}));
 }
 
-TEST(FilordaCli, WithoutTheSystemsNoReplaceRenameNothingIsReplacedOrLeftTwice) {
+const UnremovableJournalCase kUnremovableJournalCases[] = {
+    {"ItsRemovalFails", "unlinkat:error=EIO:when=1"},
+    // Before it goes, the renames are made durable: the directory's sync fails.
+    {"TheRenamesCannotBeMadeDurable", "fsync:error=EIO:when=3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, UnremovableJournalTable,
+                         testing::ValuesIn(kUnremovableJournalCases), RowName());
+
+struct WithoutNoReplaceCase {
+  const char* name;
+  std::string faults;
+  const char* line;
+  bool plan_kept;  // an input/output error may pass: the next run finishes the batch
+};
+
+void PrintTo(const WithoutNoReplaceCase& row, std::ostream* out) { *out << row.name; }
+
+class WithoutNoReplaceTable : public testing::TestWithParam<WithoutNoReplaceCase> {};
+
+TEST_P(WithoutNoReplaceTable, WithoutTheSystemsNoReplaceRenameNothingIsReplacedOrLeftTwice) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
-  const struct {
-    const char* label;
-    std::string faults;
-    const char* line;
-    bool plan_kept;  // an input/output error may pass: the next run finishes the batch
-  } rows[] = {
-      {"hard links instead", "-e inject=renameat2:error=EINVAL", "a.txt ==> DATA1.txt\n", false},
-      {"a placeholder instead", "-e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
-       "a.txt ==> DATA1.txt\n", false},
-      // The first unlink takes away the journal's second name, which tells whether the links
-      // can be told for what they are; the second is the first rename's.
-      {"the old name cannot go",
-       "-e inject=renameat2:error=EINVAL -e inject=unlinkat:error=EIO:when=2",
-       "a.txt ==> DATA1.txt : échec (Erreur E/S 5)\n", true},
-  };
-  for (const auto& row : rows) {
-    TempDir dir;
-    dir.CreateFile("a.txt", "a");
-    dir.CreateFile("b.txt", "b");
-    dir.CreateFile("DATA2.txt", "held by a listed file that moves on");
-    const CliRun run = RunCli(dir.path(), {"."}, "strace -f -o /dev/null " + row.faults);
-    EXPECT_TRUE(run.out.starts_with(row.line)) << row.label << ": " << run.out;
-    EXPECT_EQ(HasJournal(dir), row.plan_kept) << row.label;
-    if (row.plan_kept) dir.Remove(".filorda-journal");
-    EXPECT_EQ(dir.Contents().size(), 3u) << row.label << ": every file once, none twice";
-  }
+  const WithoutNoReplaceCase& row = GetParam();
+  TempDir dir;
+  dir.CreateFile("a.txt", "a");
+  dir.CreateFile("b.txt", "b");
+  dir.CreateFile("DATA2.txt", "held by a listed file that moves on");
+  const CliRun run = RunCli(dir.path(), {"."}, "strace -f -o /dev/null" + row.faults);
+  EXPECT_TRUE(run.out.starts_with(row.line)) << run.out;
+  EXPECT_EQ(HasJournal(dir), row.plan_kept);
+  if (row.plan_kept) dir.Remove(".filorda-journal");
+  EXPECT_EQ(dir.Contents().size(), 3u) << "every file once, none twice";
 }
 
-// The same renumbering on a camera card ends as on ext4: same log, same names, same contents.
-TEST(FilordaCliOnACard, RenumbersAsOnADiskThatTellsLetterCaseApart) {
-  ExfatCard card;
-  if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
-  const struct {
-    const char* label;
-    std::vector<std::string> names;
-    std::vector<std::string> options;
-  } rows[] = {
-      {"camera files, prefix in the other case", {}, {"--prefix", "img_", "--zeros", "3"}},
-      {"letter case only", {"data1.txt", "data2.txt", "x"}, {}},
-      {"names the card refuses", {"a.txt", "b.txt"}, {"--prefix", "x:y"}},
-      {"a prefix with a question mark", {"a.txt"}, {"--prefix", "x?"}},
-  };
+const WithoutNoReplaceCase kWithoutNoReplaceCases[] = {
+    {"HardLinksInstead", " -e inject=renameat2:error=EINVAL", "a.txt ==> DATA1.txt\n", false},
+    {"APlaceholderInstead", kWithoutNoReplaceNorLinks, "a.txt ==> DATA1.txt\n", false},
+    // The first unlink takes away the journal's second name, which tells whether the links
+    // can be told for what they are; the second is the first rename's.
+    {"TheOldNameCannotGo", " -e inject=renameat2:error=EINVAL -e inject=unlinkat:error=EIO:when=2",
+     "a.txt ==> DATA1.txt : échec (Erreur E/S 5)\n", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, WithoutNoReplaceTable,
+                         testing::ValuesIn(kWithoutNoReplaceCases), RowName());
+
+using Kind = Medium::Kind;
+
+// Makes `names` in a new directory `name` of `parent`, each file its name as content.
+std::string MakeDirectory(const std::string& parent, const std::string& name,
+                          const std::vector<std::string>& names) {
+  const std::string dir = parent + "/" + name;
+  std::filesystem::create_directory(dir);
+  for (const auto& file : names) std::ofstream(dir + "/" + file) << file;
+  return dir;
+}
+
+// IMG_0000.JPG, IMG_0001.JPG, ...: `count` names as a camera gives them.
+std::vector<std::string> CameraNames(int count) {
   std::vector<std::string> camera;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < count; ++i) {
     std::string number = std::to_string(i);
     camera.push_back("IMG_" + std::string(4 - number.size(), '0') + number + ".JPG");
   }
-  int row_number = 0;
-  for (const auto& row : rows) {
-    const std::vector<std::string>& names = row.names.empty() ? camera : row.names;
-    TempDir disk;
-    const std::string on_card = card.path() + "/" + std::to_string(row_number++);
-    std::filesystem::create_directory(on_card);
-    for (const auto& name : names) {
-      disk.CreateFile(name, name);
-      std::ofstream(on_card + "/" + name) << name;
-    }
-    std::vector<std::string> args = row.options;
-    args.push_back(".");
-    const CliRun on_disk = RunCli(disk.path(), args);
-    const CliRun card_run = RunCli(on_card, args);
-    const bool refused = std::string(row.label).starts_with("names the card refuses") ||
-                         std::string(row.label).starts_with("a prefix with");
-    if (refused) {
-      EXPECT_NE(card_run.out.find(" : échec (Nom de fichier incorrect)"), std::string::npos)
-          << row.label << ": " << card_run.out;
-      EXPECT_EQ(card_run.status, 1) << row.label;
-    } else {
-      EXPECT_EQ(card_run.out, on_disk.out) << row.label;
-      EXPECT_EQ(card_run.status, on_disk.status) << row.label;
-    }
-    if (!refused) {
-      EXPECT_EQ(SnapshotOf(on_card), disk.Snapshot()) << row.label;
-    }
-    const CliRun again = RunCli(on_card, args);
-    EXPECT_NE(again.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos)
-        << row.label << ": a second run renames nothing";
-  }
+  return camera;
 }
+
+struct CardRenumberingCase {
+  const char* name;
+  std::vector<std::string> names;
+  std::vector<std::string> options;
+  bool refused;  // by the card, for a name it cannot hold
+};
+
+void PrintTo(const CardRenumberingCase& row, std::ostream* out) { *out << row.name; }
+
+// One card for every row, each in a directory of its own there.
+class CardRenumberingTable : public testing::TestWithParam<CardRenumberingCase> {
+ protected:
+  static void TearDownTestSuite() { media_.Unmount(); }
+
+  static inline SharedMedia media_;
+};
+
+// The same renumbering on a camera card ends as on ext4: same log, same names, same contents.
+TEST_P(CardRenumberingTable, RenumbersAsOnADiskThatTellsLetterCaseApart) {
+  const Medium& card = media_.Of(Kind::Exfat);
+  if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
+  const CardRenumberingCase& row = GetParam();
+  TempDir disk;
+  for (const auto& name : row.names) disk.CreateFile(name, name);
+  const std::string on_card = MakeDirectory(card.path(), row.name, row.names);
+  std::vector<std::string> args = row.options;
+  args.push_back(".");
+  const CliRun on_disk = RunCli(disk.path(), args);
+  const CliRun card_run = RunCli(on_card, args);
+  if (row.refused) {
+    EXPECT_NE(card_run.out.find(" : échec (Nom de fichier incorrect)"), std::string::npos)
+        << card_run.out;
+    EXPECT_EQ(card_run.status, 1);
+  } else {
+    EXPECT_EQ(card_run.out, on_disk.out);
+    EXPECT_EQ(card_run.status, on_disk.status);
+    EXPECT_EQ(SnapshotOf(on_card), disk.Snapshot());
+  }
+  const CliRun again = RunCli(on_card, args);
+  EXPECT_NE(again.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos)
+      << "a second run renames nothing";
+}
+
+std::vector<CardRenumberingCase> CardRenumberingCases() {
+  return {
+      {"CameraFilesPrefixInTheOtherCase",
+       CameraNames(300),
+       {"--prefix", "img_", "--zeros", "3"},
+       false},
+      {"LetterCaseOnly", {"data1.txt", "data2.txt", "x"}, {}, false},
+      {"NamesTheCardRefuses", {"a.txt", "b.txt"}, {"--prefix", "x:y"}, true},
+      {"APrefixWithAQuestionMark", {"a.txt"}, {"--prefix", "x?"}, true},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(FilordaCliOnACard, CardRenumberingTable,
+                         testing::ValuesIn(CardRenumberingCases()), RowName());
 
 TEST(FilordaCliOnACard, AKilledRunIsFinishedOnTheCardToo) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
@@ -924,20 +1229,19 @@ TEST(FilordaCliOnACard, AKilledRunIsFinishedOnTheCardToo) {
   // On the card a change of letter case goes through a temporary name, and the renames go
   // through a placeholder: renameat then does the work.
   const std::vector<std::string> names = {"data1.txt", "data2.txt", "p.jpg"};
-  for (int when = 1; when <= 5; ++when) {
-    const std::string dir = card.path() + "/run" + std::to_string(when);
-    std::filesystem::create_directory(dir);
-    for (const auto& name : names) std::ofstream(dir + "/" + name) << name;
-    const CliRun killed = RunCli(
-        dir, {"."},
-        "strace -f -o /dev/null -e inject=renameat:signal=SIGKILL:when=" + std::to_string(when));
-    EXPECT_EQ(killed.status, 128 + 9) << "renameat #" << when;
+  const int renames =
+      TracedCalls(MakeDirectory(card.path(), "traced", names), {"."}, {"renameat"})["renameat"];
+  EXPECT_GT(renames, 0) << "the traced run renamed nothing";
+  for (int when = 1; when <= renames; ++when) {
+    SCOPED_TRACE("renameat #" + std::to_string(when));
+    const std::string dir = MakeDirectory(card.path(), "run" + std::to_string(when), names);
+    const CliRun killed = RunCli(dir, {"."}, KillAt("renameat", when));
+    EXPECT_EQ(killed.status, 128 + 9);
     const CliRun again = RunCli(dir, {"."});
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(
         SnapshotOf(dir),
         (Entries{{"DATA1.txt", "data1.txt"}, {"DATA2.txt", "data2.txt"}, {"DATA3.jpg", "p.jpg"}}))
-        << "renameat #" << when << "\n"
         << again.out;
   }
 }
@@ -991,10 +1295,18 @@ TEST(FilordaCliOnACard, AFileAnotherProgramCreatesMeanwhileIsNeverReplaced) {
 
 // ---- Every medium people renumber on
 
-using Kind = Medium::Kind;
+struct MediumCase {
+  const char* name;
+  Kind kind;
+};
+
+void PrintTo(const MediumCase& row, std::ostream* out) { *out << row.name; }
 
 // The media on which the usual renumberings must end exactly as on tmpfs.
-const Kind kMedia[] = {Kind::Exfat, Kind::Ntfs, Kind::NtfsLow, Kind::Fat, Kind::Sshfs};
+const MediumCase kMedia[] = {
+    {"Exfat", Kind::Exfat}, {"Ntfs3g", Kind::Ntfs}, {"LowNtfs3g", Kind::NtfsLow},
+    {"Fusefat", Kind::Fat}, {"Sshfs", Kind::Sshfs},
+};
 
 // FAT through fusefat holds no name beyond ASCII.
 bool Holds(Kind kind, const std::vector<std::string>& names) {
@@ -1004,67 +1316,79 @@ bool Holds(Kind kind, const std::vector<std::string>& names) {
   });
 }
 
-// Makes `names` in a new directory `name` of `parent`, each file its name as content.
-std::string MakeDirectory(const std::string& parent, const std::string& name,
-                          const std::vector<std::string>& names) {
-  const std::string dir = parent + "/" + name;
-  std::filesystem::create_directory(dir);
-  for (const auto& file : names) std::ofstream(dir + "/" + file) << file;
-  return dir;
+// Older numbers moved out of the way, and a change of letter case.
+const std::vector<std::string> kMixedAndACaseChange = {"a.txt",     "b.gif",     "c.jpg",
+                                                       "DATA1.txt", "DATA2.txt", "data6.jpg"};
+
+struct MediumRenumberingCase {
+  std::string name;  // the medium's, then the renumbering's
+  Kind kind;
+  std::vector<std::string> names;
+  std::vector<std::string> options;
+};
+
+void PrintTo(const MediumRenumberingCase& row, std::ostream* out) { *out << row.name; }
+
+// Each medium mounted once, for all the renumberings on it.
+class MediumRenumberingTable : public testing::TestWithParam<MediumRenumberingCase> {
+ protected:
+  static void TearDownTestSuite() { media_.Unmount(); }
+
+  static inline SharedMedia media_;
+};
+
+TEST_P(MediumRenumberingTable, RenumbersAsOnTmpfsAndTheDryRunSaysSo) {
+  const MediumRenumberingCase& row = GetParam();
+  const Medium& medium = media_.Of(row.kind);
+  if (!medium.mounted()) GTEST_SKIP() << Medium::Name(row.kind) << ": " << medium.why();
+  TempDir disk;
+  for (const auto& name : row.names) disk.CreateFile(name, name);
+  const std::string on_medium = MakeDirectory(medium.path(), row.name, row.names);
+  std::vector<std::string> args = row.options;
+  args.push_back(".");
+  std::vector<std::string> dry_args = args;
+  dry_args.insert(dry_args.begin(), "--dry-run");
+  const CliRun on_disk = RunCli(disk.path(), args);
+  const CliRun dry = RunCli(on_medium, dry_args);
+  const CliRun real = RunCli(on_medium, args);
+  EXPECT_EQ(real.out, on_disk.out) << real.err;
+  EXPECT_EQ(real.status, on_disk.status);
+  EXPECT_EQ(dry.out, real.out) << "the dry run foretells the run";
+  EXPECT_EQ(SnapshotOf(on_medium), disk.Snapshot());
+  const CliRun again = RunCli(on_medium, args);
+  EXPECT_NE(again.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos)
+      << "a second run renames nothing\n"
+      << again.out;
 }
 
-const std::vector<std::string> kMixed = {"a.txt",     "b.gif",     "c.jpg",
-                                         "DATA1.txt", "DATA2.txt", "data6.jpg"};
-
-TEST(FilordaCliOnEveryMedium, RenumbersAsOnTmpfsAndTheDryRunSaysSo) {
-  std::vector<std::string> camera;
-  for (int i = 0; i < 120; ++i) {
-    std::string number = std::to_string(i);
-    camera.push_back("IMG_" + std::string(4 - number.size(), '0') + number + ".JPG");
-  }
+// Every renumbering on every medium that holds its names.
+std::vector<MediumRenumberingCase> MediumRenumberingCases() {
   const struct {
-    const char* label;
+    const char* name;
     std::vector<std::string> names;
     std::vector<std::string> options;
-  } rows[] = {
-      {"camera files, prefix in the other case", camera, {"--prefix", "img_", "--zeros", "3"}},
-      {"older numbers moved out of the way, a change of letter case", kMixed, {}},
-      {"letter case only", {"data1.txt", "data2.txt", "x"}, {}},
-      {"names of letters beyond ASCII only", {"фото1", "фото2", "фото3"}, {"--prefix", "Фото"}},
-      {"an accented letter beside a digit", {"0", "é1"}, {"--prefix", "É"}},
+  } renumberings[] = {
+      {"CameraFilesPrefixInTheOtherCase", CameraNames(120), {"--prefix", "img_", "--zeros", "3"}},
+      {"OlderNumbersMovedOutOfTheWayAChangeOfLetterCase", kMixedAndACaseChange, {}},
+      {"LetterCaseOnly", {"data1.txt", "data2.txt", "x"}, {}},
+      {"NamesOfLettersBeyondAsciiOnly", {"фото1", "фото2", "фото3"}, {"--prefix", "Фото"}},
+      {"AnAccentedLetterBesideADigit", {"0", "é1"}, {"--prefix", "É"}},
   };
-  for (const Kind kind : kMedia) {
-    Medium medium(kind);
-    if (!medium.mounted()) {
-      std::cout << Medium::Name(kind) << " skipped: " << medium.why() << "\n";
-      continue;
-    }
-    int row_number = 0;
-    for (const auto& row : rows) {
-      const std::string label = std::string(Medium::Name(kind)) + ", " + row.label;
-      if (!Holds(kind, row.names) || !Holds(kind, row.options)) continue;
-      TempDir disk;
-      for (const auto& name : row.names) disk.CreateFile(name, name);
-      const std::string on_medium =
-          MakeDirectory(medium.path(), std::to_string(row_number++), row.names);
-      std::vector<std::string> args = row.options;
-      args.push_back(".");
-      std::vector<std::string> dry_args = args;
-      dry_args.insert(dry_args.begin(), "--dry-run");
-      const CliRun on_disk = RunCli(disk.path(), args);
-      const CliRun dry = RunCli(on_medium, dry_args);
-      const CliRun real = RunCli(on_medium, args);
-      EXPECT_EQ(real.out, on_disk.out) << label << "\n" << real.err;
-      EXPECT_EQ(real.status, on_disk.status) << label;
-      EXPECT_EQ(dry.out, real.out) << label << ": the dry run foretells the run";
-      EXPECT_EQ(SnapshotOf(on_medium), disk.Snapshot()) << label;
-      const CliRun again = RunCli(on_medium, args);
-      EXPECT_NE(again.out.find("\n0 oprération(s) effectuée(s).\n"), std::string::npos)
-          << label << ": a second run renames nothing\n"
-          << again.out;
+  std::vector<MediumRenumberingCase> cases;
+  for (const MediumCase& medium : kMedia) {
+    for (const auto& renumbering : renumberings) {
+      if (!Holds(medium.kind, renumbering.names) || !Holds(medium.kind, renumbering.options)) {
+        continue;
+      }
+      cases.push_back({std::string(medium.name) + renumbering.name, medium.kind, renumbering.names,
+                       renumbering.options});
     }
   }
+  return cases;
 }
+
+INSTANTIATE_TEST_SUITE_P(FilordaCliOnEveryMedium, MediumRenumberingTable,
+                         testing::ValuesIn(MediumRenumberingCases()), RowName());
 
 // The calls between which a rename in several steps can be cut on each medium: a link and its
 // unlink, a placeholder's note and the rename over the placeholder.
@@ -1080,75 +1404,49 @@ std::vector<std::string> StepsOfARename(Kind kind) {
   }
 }
 
-// Kills a run of kMixed in a fresh directory that `make` gives, at every `call` in turn (with
-// `faults` besides), until the call no longer comes; after each, a run must end as one on tmpfs.
-void ExpectEveryKillFinished(const std::string& label, const std::function<std::string()>& make,
-                             const std::vector<std::string>& calls, const std::string& faults) {
-  TempDir reference;
-  for (const auto& name : kMixed) reference.CreateFile(name, name);
-  ASSERT_EQ(RunCli(reference.path(), {"."}).status, 0);
-  for (const std::string& call : calls) {
-    for (int when = 1;; ++when) {
-      const std::string step = label + ", " + call + " #" + std::to_string(when);
-      const std::string dir = make();
-      const CliRun killed = RunCli(dir, {"."},
-                                   "strace -f -o /dev/null" + faults + " -e inject=" + call +
-                                       ":signal=SIGKILL:when=" + std::to_string(when));
-      if (killed.status != 128 + 9) {
-        EXPECT_EQ(killed.status, 0) << step << ": " << killed.err;
-        EXPECT_GT(when, 1) << step << ": the call never came";
-        break;
-      }
-      const CliRun again = RunCli(dir, {"."});
-      EXPECT_EQ(again.status, 0) << step << ": " << again.err << again.out;
-      EXPECT_EQ(SnapshotOf(dir), reference.Snapshot()) << step << "\n" << again.out;
-      ASSERT_LT(when, 60) << step;
-    }
-  }
-}
+struct SeveralStepsCase {
+  const char* name;
+  std::string faults;
+  std::vector<std::string> calls;
+};
+
+void PrintTo(const SeveralStepsCase& row, std::ostream* out) { *out << row.name; }
+
+class SeveralStepsTable : public testing::TestWithParam<SeveralStepsCase> {};
 
 // Where the system's rename cannot refuse to replace, a kill between a link and its unlink, or
 // between a placeholder and the rename over it, is finished by the next run as one run.
-TEST(FilordaCli, ARunKilledInTheMiddleOfARenameInSeveralStepsIsFinishedByTheNext) {
+TEST_P(SeveralStepsTable, ARunKilledInTheMiddleOfARenameInSeveralStepsIsFinishedByTheNext) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
-  const struct {
-    const char* label;
-    std::string faults;
-    std::vector<std::string> calls;
-  } rows[] = {
-      {"hard links", " -e inject=renameat2:error=EINVAL", {"linkat", "unlinkat"}},
-      {"placeholders",
-       " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
-       {"renameat", "fdatasync"}},
-  };
-  for (const auto& row : rows) {
-    std::vector<std::unique_ptr<TempDir>> dirs;
-    const auto make = [&] {
-      dirs.push_back(std::make_unique<TempDir>());
-      for (const auto& name : kMixed) dirs.back()->CreateFile(name, name);
-      return dirs.back()->path();
-    };
-    ExpectEveryKillFinished(row.label, make, row.calls, row.faults);
-  }
+  TmpfsDirectories dirs;
+  ExpectEveryKillFinished(kMixedAndACaseChange, dirs.Maker(), GetParam().calls, GetParam().faults);
 }
+
+const SeveralStepsCase kSeveralStepsCases[] = {
+    {"HardLinks", " -e inject=renameat2:error=EINVAL", {"linkat", "unlinkat"}},
+    {"Placeholders", kWithoutNoReplaceNorLinks, {"renameat", "fdatasync"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCli, SeveralStepsTable, testing::ValuesIn(kSeveralStepsCases),
+                         RowName());
+
+class MediumTable : public testing::TestWithParam<MediumCase> {};
 
 // On every medium, a run killed at every such call, then a run, ends as one run on tmpfs; on FAT
 // the second run finishes the first although the medium cannot add to the journal it reopened.
-TEST(FilordaCliOnEveryMedium, ARunKilledAtAnyStepOfARenameIsFinishedByTheNext) {
+TEST_P(MediumTable, ARunKilledAtAnyStepOfARenameIsFinishedByTheNext) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
-  for (const Kind kind : kMedia) {
-    Medium medium(kind);
-    if (!medium.mounted()) {
-      std::cout << Medium::Name(kind) << " skipped: " << medium.why() << "\n";
-      continue;
-    }
-    int run_number = 0;
-    const auto make = [&] {
-      return MakeDirectory(medium.path(), std::to_string(run_number++), kMixed);
-    };
-    ExpectEveryKillFinished(Medium::Name(kind), make, StepsOfARename(kind), "");
-  }
+  Medium medium(GetParam().kind);
+  if (!medium.mounted()) GTEST_SKIP() << Medium::Name(GetParam().kind) << ": " << medium.why();
+  int run_number = 0;
+  const auto make = [&](const std::vector<std::string>& names) {
+    return MakeDirectory(medium.path(), std::to_string(run_number++), names);
+  };
+  ExpectEveryKillFinished(kMixedAndACaseChange, make, StepsOfARename(GetParam().kind));
 }
+
+INSTANTIATE_TEST_SUITE_P(FilordaCliOnEveryMedium, MediumTable, testing::ValuesIn(kMedia),
+                         RowName());
 
 // The other program of the test below, given how many names to look for and where to note what
 // it wrote.
@@ -1170,95 +1468,119 @@ while time.time() < end:
         os.close(fd)
 )";
 
+struct PlaceholderWriterCase {
+  const char* name;
+  std::optional<Kind> kind;  // none: tmpfs, told to refuse the other ways
+  std::string faults;
+};
+
+void PrintTo(const PlaceholderWriterCase& row, std::ostream* out) { *out << row.name; }
+
+class PlaceholderWriterTable : public testing::TestWithParam<PlaceholderWriterCase> {};
+
 // Where renames go over a placeholder, another program that opens its name without O_EXCL (as
 // most programs save a file) and writes in it keeps what it wrote: its file keeps the name, ours
 // its old one, and the line says the name was taken.
-TEST(FilordaCliOnEveryMedium, AProgramThatWritesInAPlaceholderKeepsWhatItWrote) {
+TEST_P(PlaceholderWriterTable, AProgramThatWritesInAPlaceholderKeepsWhatItWrote) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
   if (std::system("command -v python3 >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "python3 is not installed";
   }
-  const struct {
-    const char* label;
-    std::optional<Kind> kind;  // none: tmpfs, told to refuse the other ways
-    std::string faults;
-  } rows[] = {
-      {"tmpfs without a rename that refuses to replace, nor links", std::nullopt,
-       " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM"},
-      {"exFAT", Kind::Exfat, ""},
-  };
-  for (const auto& row : rows) {
-    std::optional<Medium> medium;
-    TempDir tmpfs;
-    if (row.kind) {
-      medium.emplace(*row.kind);
-      if (!medium->mounted()) {
-        std::cout << row.label << " skipped: " << medium->why() << "\n";
-        continue;
-      }
-    }
-    const std::string dir = (medium ? medium->path() : tmpfs.path()) + "/race";
-    std::filesystem::create_directory(dir);
-    constexpr int kFiles = 12;
-    for (int i = 0; i < kFiles; ++i) {
-      std::ofstream(dir + "/f" + std::to_string(100 + i) + ".txt") << "ours " << i;
-    }
-    // The other program saves each new name once, when it finds it: it opens it without
-    // creating it, and writes in it when it is empty, as a placeholder is (the batch's files
-    // are not); it notes each write.
-    TempDir notes;
-    const std::string wrote = notes.PathOf("wrote");
-    const std::string writer = "cd " + Quote(dir) + " && exec python3 -c " + Quote(kWriter) + " " +
-                               std::to_string(kFiles) + " " + Quote(wrote);
-    FILE* writing = popen(writer.c_str(), "r");
-    ASSERT_NE(writing, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const CliRun run =
-        RunCli(dir, {"--prefix", ".x", "."},
-               "strace -f -o /dev/null -e inject=renameat:delay_enter=50000:delay_exit=50000" +
-                   row.faults);
-    pclose(writing);
-    std::map<std::string, int> contents;
-    for (const auto& [name, content] : SnapshotOf(dir)) ++contents[content];
-    for (int i = 0; i < kFiles; ++i) {
-      EXPECT_EQ(contents["ours " + std::to_string(i)], 1)
-          << row.label << ": file " << i << " is lost or twice\n"
-          << run.out;
-    }
-    std::ifstream wrote_names(wrote);
-    int writes = 0;
-    for (std::string name; std::getline(wrote_names, name); ++writes) {
-      std::ifstream in(dir + "/" + name);
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs\n")
-          << row.label << ": " << name << ", written by the other program, lost it\n"
-          << run.out;
-    }
-    EXPECT_GT(writes, 0) << row.label << ": the other program never wrote in a placeholder";
-    int failed = 0;
-    for (std::size_t at = run.out.find(" : échec (Nom déjà existant)"); at != std::string::npos;
-         at = run.out.find(" : échec (Nom déjà existant)", at + 1)) {
-      ++failed;
-    }
-    EXPECT_EQ(failed, writes) << row.label << ": one line fails for each name taken\n" << run.out;
-    EXPECT_EQ(contents["theirs\n"], writes) << row.label;
+  const PlaceholderWriterCase& row = GetParam();
+  std::optional<Medium> medium;
+  TempDir tmpfs;
+  if (row.kind) {
+    medium.emplace(*row.kind);
+    if (!medium->mounted()) GTEST_SKIP() << Medium::Name(*row.kind) << ": " << medium->why();
   }
+  const std::string dir = (medium ? medium->path() : tmpfs.path()) + "/race";
+  std::filesystem::create_directory(dir);
+  constexpr int kFiles = 12;
+  for (int i = 0; i < kFiles; ++i) {
+    std::ofstream(dir + "/f" + std::to_string(100 + i) + ".txt") << "ours " << i;
+  }
+  // The other program saves each new name once, when it finds it: it opens it without
+  // creating it, and writes in it when it is empty, as a placeholder is (the batch's files
+  // are not); it notes each write.
+  TempDir notes;
+  const std::string wrote = notes.PathOf("wrote");
+  const std::string writer = "cd " + Quote(dir) + " && exec python3 -c " + Quote(kWriter) + " " +
+                             std::to_string(kFiles) + " " + Quote(wrote);
+  FILE* writing = popen(writer.c_str(), "r");
+  ASSERT_NE(writing, nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const CliRun run = RunCli(
+      dir, {"--prefix", ".x", "."},
+      "strace -f -o /dev/null -e inject=renameat:delay_enter=50000:delay_exit=50000" + row.faults);
+  pclose(writing);
+  std::map<std::string, int> contents;
+  for (const auto& [name, content] : SnapshotOf(dir)) ++contents[content];
+  for (int i = 0; i < kFiles; ++i) {
+    EXPECT_EQ(contents["ours " + std::to_string(i)], 1) << "file " << i << " is lost or twice\n"
+                                                        << run.out;
+  }
+  std::ifstream wrote_names(wrote);
+  int writes = 0;
+  for (std::string name; std::getline(wrote_names, name); ++writes) {
+    std::ifstream in(dir + "/" + name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs\n")
+        << name << ", written by the other program, lost it\n"
+        << run.out;
+  }
+  EXPECT_GT(writes, 0) << "the other program never wrote in a placeholder";
+  int failed = 0;
+  for (std::size_t at = run.out.find(" : échec (Nom déjà existant)"); at != std::string::npos;
+       at = run.out.find(" : échec (Nom déjà existant)", at + 1)) {
+    ++failed;
+  }
+  EXPECT_EQ(failed, writes) << "one line fails for each name taken\n" << run.out;
+  EXPECT_EQ(contents["theirs\n"], writes);
 }
 
+const PlaceholderWriterCase kPlaceholderWriterCases[] = {
+    {"TmpfsWithoutARenameThatRefusesToReplaceNorLinks", std::nullopt, kWithoutNoReplaceNorLinks},
+    {"Exfat", Kind::Exfat, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCliOnEveryMedium, PlaceholderWriterTable,
+                         testing::ValuesIn(kPlaceholderWriterCases), RowName());
+
+struct FatRefusedNameCase {
+  const char* name;
+  const char* prefix;
+};
+
+void PrintTo(const FatRefusedNameCase& row, std::ostream* out) { *out << row.name; }
+
+// One FAT card for every row, each in a directory of its own there.
+class FatRefusedNameTable : public testing::TestWithParam<FatRefusedNameCase> {
+ protected:
+  static void TearDownTestSuite() { media_.Unmount(); }
+
+  static inline SharedMedia media_;
+};
+
 // fusefat answers a name FAT cannot hold as refused access; the line says what the card says.
-TEST(FilordaCliOnEveryMedium, ANameFatCannotHoldIsToldAsSuch) {
-  Medium fat(Kind::Fat);
+TEST_P(FatRefusedNameTable, ANameFatCannotHoldIsToldAsSuch) {
+  const Medium& fat = media_.Of(Kind::Fat);
   if (!fat.mounted()) GTEST_SKIP() << "no FAT card: " << fat.why();
-  int row_number = 0;
-  for (const char* prefix : {"x:y", "y?", "\xC3\xA9"}) {
-    const std::string dir = MakeDirectory(fat.path(), std::to_string(row_number++), {"a.txt"});
-    const CliRun run = RunCli(dir, {"--prefix", prefix, "."});
-    EXPECT_EQ(run.out, "a.txt ==> " + std::string(prefix) +
-                           "1.txt : échec (Nom de fichier incorrect)\n\n"
-                           "0 oprération(s) effectuée(s).\n1 échec(s).\n")
-        << prefix;
-    EXPECT_EQ(SnapshotOf(dir), (Entries{{"a.txt", "a.txt"}})) << prefix;
-  }
+  const std::string prefix = GetParam().prefix;
+  const std::string dir = MakeDirectory(fat.path(), GetParam().name, {"a.txt"});
+  const CliRun run = RunCli(dir, {"--prefix", prefix, "."});
+  EXPECT_EQ(run.out, "a.txt ==> " + prefix +
+                         "1.txt : échec (Nom de fichier incorrect)\n\n"
+                         "0 oprération(s) effectuée(s).\n1 échec(s).\n");
+  EXPECT_EQ(SnapshotOf(dir), (Entries{{"a.txt", "a.txt"}}));
 }
+
+const FatRefusedNameCase kFatRefusedNameCases[] = {
+    {"AColon", "x:y"},
+    {"AQuestionMark", "y?"},
+    {"ALetterBeyondAscii", "\xC3\xA9"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCliOnEveryMedium, FatRefusedNameTable,
+                         testing::ValuesIn(kFatRefusedNameCases), RowName());
 
 // On NTFS that ignores letter case, the names beyond ASCII are one name in either case too.
 TEST(FilordaCliOnEveryMedium, NtfsIgnoringLetterCaseFoldsLettersBeyondAscii) {
@@ -1296,152 +1618,208 @@ const Entries kOdd = {{"$'odd\\n'", "dollar"},
                       {"x ==> y.txt", "arrow"},
                       {"p : échec (q).txt", "failure words"}};
 
-TEST(FilordaCliUndo, PutsBackWhatARunRenamed) {
-  const struct {
-    const char* label;
-    Entries files;
-    std::vector<std::string> run_options;
-    std::vector<std::string> undo_options;
-    const char* meanwhile;  // what another program does in the directory between the two
-    int status;
-    const char* line;  // a line the undo's log holds
-    Entries changed;   // what differs from the directory before the run, at the end
-  } rows[] = {
-      {"plain log", kChains, {}, {}, "", 0, "DATA4.txt ==> DATA1.txt\n", {}},
-      {"NUL-ended log", kChains, {"--null"}, {}, "", 0, "DATA4.txt ==> DATA1.txt\n", {}},
-      {"NUL-ended log and undo", kChains, {"--null"}, {"--null"}, "", 0, "", {}},
-      {"names the plain log escapes or that hold its words", kOdd, {}, {}, "", 0, "", {}},
-      {"some renames failed",
-       {{"a.txt", "a"}, {"b.txt", "b"}, {".DATA1.txt", "hidden"}},
-       {"--prefix", ".DATA"},
-       {},
-       "",
-       0,
-       ".DATA2.txt ==> b.txt\n",
-       {}},
-      {"a new name renamed since",
-       kThree,
-       {},
-       {},
-       "mv DATA2.gif B.gif",
-       1,
-       "DATA2.gif ==> b.gif : échec (Fichier introuvable)\n",
-       {{"b.gif", ""}, {"B.gif", "b"}}},
-      {"an old name taken since",
-       kThree,
-       {},
-       {},
-       "echo new > a.txt",
-       1,
-       "DATA1.txt ==> a.txt : échec (Nom déjà existant)\n",
-       {{"a.txt", "new\n"}, {"DATA1.txt", "a"}}},
-      {"a file added since", kThree, {}, {}, "echo d > d.txt", 0, "", {{"d.txt", "d\n"}}},
-      {"a directory in a new name's place",
-       kThree,
-       {},
-       {},
-       "rm DATA2.gif && mkdir DATA2.gif",
-       1,
-       "DATA2.gif ==> b.gif : échec (Fichier introuvable)\n",
-       {{"b.gif", ""}, {"DATA2.gif", "<dir>"}}},
-  };
-  for (const auto& row : rows) {
-    TempDir dir;
-    TempDir logs;
-    for (const auto& [name, content] : row.files) dir.CreateFile(name, content);
-    const std::string log_file = logs.PathOf("batch.log");
-    const CliRun run = RunToLog(dir, row.run_options, log_file);
-    ASSERT_LE(run.status, 1) << row.label << ": " << run.err;
-    ASSERT_NE(dir.Snapshot(), row.files) << row.label;
-    if (*row.meanwhile != '\0') {
-      ASSERT_EQ(std::system(("cd " + Quote(dir.path()) + " && " + row.meanwhile).c_str()), 0);
-    }
-    std::vector<std::string> dry_options = row.undo_options;
-    dry_options.push_back("--dry-run");
-    const Entries unchanged = dir.Snapshot();
-    const CliRun dry = RunCli("/", UndoArgs(dry_options, log_file, dir));
-    EXPECT_EQ(dir.Snapshot(), unchanged) << row.label << ": a dry run renames nothing";
-    const CliRun undone = RunCli("/", UndoArgs(row.undo_options, log_file, dir));
-    EXPECT_EQ(undone.status, row.status) << row.label << ": " << undone.err << undone.out;
-    EXPECT_NE(undone.out.find(row.line), std::string::npos) << row.label << ": " << undone.out;
-    EXPECT_EQ(dry.out, undone.out) << row.label << ": the dry run foretells the undo";
-    EXPECT_EQ(dry.status, undone.status) << row.label;
-    Entries expected = row.files;
-    for (const auto& [name, content] : row.changed) {
-      if (content.empty()) {
-        expected.erase(name);
-      } else {
-        expected[name] = content;
-      }
-    }
-    EXPECT_EQ(dir.Snapshot(), expected) << row.label << "\n" << run.out << undone.out;
-    EXPECT_FALSE(HasJournal(dir)) << row.label;
+struct UndoCase {
+  const char* name;
+  Entries files;
+  std::vector<std::string> run_options;
+  std::vector<std::string> undo_options;
+  const char* meanwhile;  // what another program does in the directory between the two
+  int status;
+  const char* line;  // a line the undo's log holds
+  Entries changed;   // what differs from the directory before the run, at the end
+};
+
+void PrintTo(const UndoCase& row, std::ostream* out) { *out << row.name; }
+
+class UndoTable : public testing::TestWithParam<UndoCase> {};
+
+TEST_P(UndoTable, PutsBackWhatARunRenamed) {
+  const UndoCase& row = GetParam();
+  TempDir dir;
+  TempDir logs;
+  for (const auto& [name, content] : row.files) dir.CreateFile(name, content);
+  const std::string log_file = logs.PathOf("batch.log");
+  const CliRun run = RunToLog(dir, row.run_options, log_file);
+  ASSERT_LE(run.status, 1) << run.err;
+  ASSERT_NE(dir.Snapshot(), row.files);
+  if (*row.meanwhile != '\0') {
+    ASSERT_EQ(std::system(("cd " + Quote(dir.path()) + " && " + row.meanwhile).c_str()), 0);
   }
+  std::vector<std::string> dry_options = row.undo_options;
+  dry_options.push_back("--dry-run");
+  const Entries unchanged = dir.Snapshot();
+  const CliRun dry = RunCli("/", UndoArgs(dry_options, log_file, dir));
+  EXPECT_EQ(dir.Snapshot(), unchanged) << "a dry run renames nothing";
+  const CliRun undone = RunCli("/", UndoArgs(row.undo_options, log_file, dir));
+  EXPECT_EQ(undone.status, row.status) << undone.err << undone.out;
+  EXPECT_NE(undone.out.find(row.line), std::string::npos) << undone.out;
+  EXPECT_EQ(dry.out, undone.out) << "the dry run foretells the undo";
+  EXPECT_EQ(dry.status, undone.status);
+  Entries expected = row.files;
+  for (const auto& [name, content] : row.changed) {
+    if (content.empty()) {
+      expected.erase(name);
+    } else {
+      expected[name] = content;
+    }
+  }
+  EXPECT_EQ(dir.Snapshot(), expected) << run.out << undone.out;
+  EXPECT_FALSE(HasJournal(dir));
 }
 
-TEST(FilordaCliUndo, RefusesWhatItCannotTrustAndRenamesNothing) {
-  TempDir dir;
-  for (const auto& [name, content] : kThree) dir.CreateFile(name, content);
-  TempDir logs;
-  const std::string log_file = logs.PathOf("batch.log");
-  ASSERT_EQ(RunToLog(dir, {}, log_file).status, 0);
-  TempDir elsewhere;
-  elsewhere.CreateFile("a.txt", "another a");
-  const auto write = [&](const std::string& name, const std::string& text) {
+const UndoCase kUndoCases[] = {
+    {"PlainLog", kChains, {}, {}, "", 0, "DATA4.txt ==> DATA1.txt\n", {}},
+    {"NulEndedLog", kChains, {"--null"}, {}, "", 0, "DATA4.txt ==> DATA1.txt\n", {}},
+    {"NulEndedLogAndUndo", kChains, {"--null"}, {"--null"}, "", 0, "", {}},
+    {"NamesThePlainLogEscapesOrThatHoldItsWords", kOdd, {}, {}, "", 0, "", {}},
+    {"SomeRenamesFailed",
+     {{"a.txt", "a"}, {"b.txt", "b"}, {".DATA1.txt", "hidden"}},
+     {"--prefix", ".DATA"},
+     {},
+     "",
+     0,
+     ".DATA2.txt ==> b.txt\n",
+     {}},
+    {"ANewNameRenamedSince",
+     kThree,
+     {},
+     {},
+     "mv DATA2.gif B.gif",
+     1,
+     "DATA2.gif ==> b.gif : échec (Fichier introuvable)\n",
+     {{"b.gif", ""}, {"B.gif", "b"}}},
+    {"AnOldNameTakenSince",
+     kThree,
+     {},
+     {},
+     "echo new > a.txt",
+     1,
+     "DATA1.txt ==> a.txt : échec (Nom déjà existant)\n",
+     {{"a.txt", "new\n"}, {"DATA1.txt", "a"}}},
+    {"AFileAddedSince", kThree, {}, {}, "echo d > d.txt", 0, "", {{"d.txt", "d\n"}}},
+    {"ADirectoryInANewNamesPlace",
+     kThree,
+     {},
+     {},
+     "rm DATA2.gif && mkdir DATA2.gif",
+     1,
+     "DATA2.gif ==> b.gif : échec (Fichier introuvable)\n",
+     {{"b.gif", ""}, {"DATA2.gif", "<dir>"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCliUndo, UndoTable, testing::ValuesIn(kUndoCases), RowName());
+
+// A directory renumbered with its log kept, another with a.txt of its own, and where to write
+// the logs that an undo must not trust.
+struct UndoRefusalFixture {
+  UndoRefusalFixture() {
+    for (const auto& [name, content] : kThree) dir.CreateFile(name, content);
+    run_status = RunToLog(dir, {}, log_file).status;
+    elsewhere.CreateFile("a.txt", "another a");
+  }
+
+  // Writes `text` into the log `name`; gives its path.
+  std::string Write(const std::string& name, const std::string& text) const {
     std::ofstream(logs.PathOf(name), std::ios::binary) << text;
     return logs.PathOf(name);
-  };
-  const struct {
-    const char* label;
-    std::vector<std::string> args;
-    int status;
-    const char* err_has;
-  } rows[] = {
-      {"not a log",
-       {"--undo", write("notes", "buy milk\n"), dir.path()},
-       2,
-       "is not a work log of filorda-cli (line 1"},
-      {"a log cut short",
-       {"--undo", write("cut", "a.txt ==> DATA1.txt\n"), dir.path()},
-       2,
-       "before the summary"},
-      {"a log that cannot be read",
-       {"--undo", logs.PathOf("missing"), dir.path()},
-       2,
-       "missing: No such file or directory"},
-      {"a directory for a log", {"--undo", logs.path(), dir.path()}, 2, "Is a directory"},
-      {"the log of another directory",
-       {"--undo", log_file, elsewhere.path()},
-       3,
-       "the log of another directory?"},
-      {"a log of nothing done",
-       {"--undo",
-        write("kept", "DATA1.txt ==> Nom déjà existant\n\n0 oprération(s) effectuée(s).\n"),
-        dir.path()},
-       3,
-       "reports no rename done: nothing to undo"},
-      {"settings beside --undo",
-       {"--prefix", "x", "--undo", log_file, dir.path()},
-       2,
-       "do not go with it"},
-      {"no log", {dir.path(), "--undo"}, 2, "needs a value"},
-      {"no directory", {"--undo", log_file}, 2, "DIRECTORY is required"},
-  };
-  for (const auto& row : rows) {
-    const Entries before = dir.Snapshot();
-    const Entries elsewhere_before = elsewhere.Snapshot();
-    const CliRun run = RunCli("/", row.args);
-    EXPECT_EQ(run.status, row.status) << row.label << ": " << run.err;
-    EXPECT_NE(run.err.find(row.err_has), std::string::npos) << row.label << ": " << run.err;
-    EXPECT_EQ(run.out, "") << row.label;
-    EXPECT_EQ(dir.Snapshot(), before) << row.label;
-    EXPECT_EQ(elsewhere.Snapshot(), elsewhere_before) << row.label;
   }
-  // "-" reads the log from standard input.
-  const CliRun piped =
-      RunCli("/", {"--undo", "-", dir.path()}, "", "<" + Quote(log_file) + " >/dev/null");
+
+  TempDir dir;
+  TempDir logs;
+  const std::string log_file = logs.PathOf("batch.log");
+  TempDir elsewhere;
+  int run_status = -1;
+};
+
+struct UndoRefusalCase {
+  const char* name;
+  std::function<std::vector<std::string>(const UndoRefusalFixture&)> args;
+  int status;
+  const char* err_has;
+};
+
+void PrintTo(const UndoRefusalCase& row, std::ostream* out) { *out << row.name; }
+
+class UndoRefusalTable : public testing::TestWithParam<UndoRefusalCase> {};
+
+TEST_P(UndoRefusalTable, RefusesWhatItCannotTrustAndRenamesNothing) {
+  const UndoRefusalCase& row = GetParam();
+  const UndoRefusalFixture fixture;
+  ASSERT_EQ(fixture.run_status, 0);
+  const std::vector<std::string> args = row.args(fixture);
+  const Entries before = fixture.dir.Snapshot();
+  const Entries elsewhere_before = fixture.elsewhere.Snapshot();
+  const CliRun run = RunCli("/", args);
+  EXPECT_EQ(run.status, row.status) << run.err;
+  EXPECT_NE(run.err.find(row.err_has), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(fixture.dir.Snapshot(), before);
+  EXPECT_EQ(fixture.elsewhere.Snapshot(), elsewhere_before);
+}
+
+const UndoRefusalCase kUndoRefusalCases[] = {
+    {"NotALog",
+     [](const UndoRefusalFixture& f) {
+       return std::vector<std::string>{"--undo", f.Write("notes", "buy milk\n"), f.dir.path()};
+     },
+     2, "is not a work log of filorda-cli (line 1"},
+    {"ALogCutShort",
+     [](const UndoRefusalFixture& f) {
+       return std::vector<std::string>{"--undo", f.Write("cut", "a.txt ==> DATA1.txt\n"),
+                                       f.dir.path()};
+     },
+     2, "before the summary"},
+    {"ALogThatCannotBeRead",
+     [](const UndoRefusalFixture& f) {
+       return std::vector<std::string>{"--undo", f.logs.PathOf("missing"), f.dir.path()};
+     },
+     2, "missing: No such file or directory"},
+    {"ADirectoryForALog",
+     [](const UndoRefusalFixture& f) {
+       return std::vector<std::string>{"--undo", f.logs.path(), f.dir.path()};
+     },
+     2, "Is a directory"},
+    {"TheLogOfAnotherDirectory",
+     [](const UndoRefusalFixture& f) {
+       return std::vector<std::string>{"--undo", f.log_file, f.elsewhere.path()};
+     },
+     3, "the log of another directory?"},
+    {"ALogOfNothingDone",
+     [](const UndoRefusalFixture& f) {
+       return std::vector<std::string>{
+           "--undo",
+           f.Write("kept", "DATA1.txt ==> Nom déjà existant\n\n0 oprération(s) effectuée(s).\n"),
+           f.dir.path()};
+     },
+     3, "reports no rename done: nothing to undo"},
+    {"SettingsBesideUndo",
+     [](const UndoRefusalFixture& f) {
+       return std::vector<std::string>{"--prefix", "x", "--undo", f.log_file, f.dir.path()};
+     },
+     2, "do not go with it"},
+    {"NoLog",
+     [](const UndoRefusalFixture& f) {
+       return std::vector<std::string>{f.dir.path(), "--undo"};
+     },
+     2, "needs a value"},
+    {"NoDirectory",
+     [](const UndoRefusalFixture& f) {
+       return std::vector<std::string>{"--undo", f.log_file};
+     },
+     2, "DIRECTORY is required"},
+};
+
+INSTANTIATE_TEST_SUITE_P(FilordaCliUndo, UndoRefusalTable, testing::ValuesIn(kUndoRefusalCases),
+                         RowName());
+
+// "-" reads the log from standard input.
+TEST(FilordaCliUndo, ReadsTheLogFromStandardInputForADash) {
+  const UndoRefusalFixture fixture;
+  ASSERT_EQ(fixture.run_status, 0);
+  const CliRun piped = RunCli("/", {"--undo", "-", fixture.dir.path()}, "",
+                              "<" + Quote(fixture.log_file) + " >/dev/null");
   EXPECT_EQ(piped.status, 0) << piped.err;
-  EXPECT_EQ(dir.Snapshot(), kThree);
+  EXPECT_EQ(fixture.dir.Snapshot(), kThree);
 }
 
 TEST(FilordaCliUndo, UndoingTwiceGivesBackTheRenumberedNames) {
@@ -1457,54 +1835,82 @@ TEST(FilordaCliUndo, UndoingTwiceGivesBackTheRenumberedNames) {
   EXPECT_EQ(dir.Snapshot(), renumbered) << again.out;
 }
 
-// A run killed at its second rename is finished by the next, whose log has both batches: the undo
-// of that log puts back both.
+// A run killed at its second rename is finished by the next, whose log (NUL-ended when `records`)
+// has both batches: the undo of that log puts back both.
+void ExpectBothBatchesPutBack(bool records) {
+  SCOPED_TRACE(records ? "NUL-ended log" : "plain log");
+  TempDir dir;
+  MakeMixedDirectory(dir);
+  const Entries before = dir.Snapshot();
+  RunCli(dir.path(), {"--only-ext", "txt", "."}, KillAt("renameat2", 2));
+  ASSERT_TRUE(HasJournal(dir));
+  TempDir logs;
+  std::vector<std::string> options = {"--prefix", "Z"};
+  if (records) options.push_back("--null");
+  const CliRun finished = RunToLog(dir, options, logs.PathOf("batch.log"));
+  ASSERT_EQ(finished.status, 0) << finished.err;
+  const CliRun undone = RunCli("/", {"--undo", logs.PathOf("batch.log"), dir.path()});
+  EXPECT_EQ(undone.status, 0) << undone.err << undone.out;
+  EXPECT_EQ(dir.Snapshot(), before) << undone.out;
+}
+
 TEST(FilordaCliUndo, PutsBackBothBatchesOfARunThatFinishedOneFirst) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
-  for (const bool records : {false, true}) {
-    TempDir dir;
-    MakeMixedDirectory(dir);
-    const Entries before = dir.Snapshot();
-    RunCli(dir.path(), {"--only-ext", "txt", "."},
-           "strace -f -o /dev/null -e inject=renameat2:signal=SIGKILL:when=2");
-    ASSERT_TRUE(HasJournal(dir));
-    TempDir logs;
-    std::vector<std::string> options = {"--prefix", "Z"};
-    if (records) options.push_back("--null");
-    const CliRun finished = RunToLog(dir, options, logs.PathOf("batch.log"));
-    ASSERT_EQ(finished.status, 0) << finished.err;
-    const CliRun undone = RunCli("/", {"--undo", logs.PathOf("batch.log"), dir.path()});
-    EXPECT_EQ(undone.status, 0) << undone.err << undone.out;
-    EXPECT_EQ(dir.Snapshot(), before) << undone.out;
-  }
+  for (const bool records : {false, true}) ExpectBothBatchesPutBack(records);
 }
 
-// A run stopped by Ctrl-C keeps its journal; the undo of its log finishes that batch first, then
-// puts back all of it.
+// A run stopped by Ctrl-C keeps its journal; the undo of its log (a dry run when `dry_run`)
+// finishes that batch first, then puts back all of it.
+void ExpectAllOfAStoppedRunPutBack(bool dry_run) {
+  SCOPED_TRACE(dry_run ? "dry run" : "real run");
+  TempDir dir;
+  MakeMixedDirectory(dir);
+  const Entries before = dir.Snapshot();
+  TempDir logs;
+  const std::string log_file = logs.PathOf("batch.log");
+  const CliRun stopped =
+      RunCli(dir.path(), {"."}, "strace -f -o /dev/null -e inject=renameat2:signal=SIGINT:when=2",
+             ">" + Quote(log_file));
+  ASSERT_EQ(stopped.status, 130);
+  ASSERT_TRUE(HasJournal(dir));
+  const Entries cut = dir.Snapshot();
+  std::vector<std::string> args = {"--undo", log_file, "."};
+  if (dry_run) args.push_back("--dry-run");
+  const CliRun undone = RunCli(dir.path(), args);
+  EXPECT_EQ(undone.status, 0) << undone.err << undone.out;
+  EXPECT_TRUE(undone.out.starts_with("Lot interrompu, terminé d'abord :\n")) << undone.out;
+  EXPECT_EQ(dir.Snapshot(), dry_run ? cut : before) << undone.out;
+}
+
 TEST(FilordaCliUndo, PutsBackAllOfARunStoppedBeforeItsEnd) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
-  for (const bool dry_run : {true, false}) {
-    TempDir dir;
-    MakeMixedDirectory(dir);
-    const Entries before = dir.Snapshot();
-    TempDir logs;
-    const std::string log_file = logs.PathOf("batch.log");
-    const CliRun stopped =
-        RunCli(dir.path(), {"."}, "strace -f -o /dev/null -e inject=renameat2:signal=SIGINT:when=2",
-               ">" + Quote(log_file));
-    ASSERT_EQ(stopped.status, 130);
-    ASSERT_TRUE(HasJournal(dir));
-    const Entries cut = dir.Snapshot();
-    std::vector<std::string> args = {"--undo", log_file, "."};
-    if (dry_run) args.push_back("--dry-run");
-    const CliRun undone = RunCli(dir.path(), args);
-    EXPECT_EQ(undone.status, 0) << undone.err << undone.out;
-    EXPECT_TRUE(undone.out.starts_with("Lot interrompu, terminé d'abord :\n")) << undone.out;
-    EXPECT_EQ(dir.Snapshot(), dry_run ? cut : before) << undone.out;
-  }
+  for (const bool dry_run : {true, false}) ExpectAllOfAStoppedRunPutBack(dry_run);
 }
 
-// An undo killed at any of its renames, then the same undo again, ends as the undo would have.
+// Renumbers a mixed directory, kills the undo of `log_file` there at the `when`th `call`, and
+// undoes again: the directory must end as before the run.
+void ExpectAnUndoKilledAtFinishedByTheNext(const std::string& log_file, const std::string& call,
+                                           int when) {
+  SCOPED_TRACE(call + " #" + std::to_string(when));
+  TempDir dir;
+  MakeMixedDirectory(dir);
+  const Entries before = dir.Snapshot();
+  ASSERT_EQ(RunCli(dir.path(), {"."}).status, 0);
+  const CliRun killed = RunCli(dir.path(), {"--undo", log_file, "."}, KillAt(call, when));
+  EXPECT_EQ(killed.status, 128 + 9) << "the kill did not happen";
+  const CliRun again = RunCli(dir.path(), {"--undo", log_file, "."});
+  // Killed once its journal went, the undo was done: the next finds nothing left to do.
+  if (again.status == 3) {
+    EXPECT_NE(again.err.find("already undone, nothing was renamed"), std::string::npos)
+        << again.err;
+  } else {
+    EXPECT_EQ(again.status, 0) << again.err << again.out;
+  }
+  EXPECT_EQ(dir.Snapshot(), before) << again.out;
+  EXPECT_FALSE(HasJournal(dir));
+}
+
+// An undo killed at any of its steps, then the same undo again, ends as the undo would have.
 TEST(FilordaCliUndo, AnUndoKilledAtAnyStepIsFinishedByTheNext) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
   TempDir logs;
@@ -1514,31 +1920,14 @@ TEST(FilordaCliUndo, AnUndoKilledAtAnyStepIsFinishedByTheNext) {
     MakeMixedDirectory(reference);
     ASSERT_EQ(RunToLog(reference, {}, log_file).status, 0);
   }
-  const struct {
-    const char* call;
-    int count;
-  } steps[] = {{"write", 1}, {"fsync", 4}, {"renameat2", 5}, {"unlinkat", 1}};
-  for (const auto& step : steps) {
-    for (int when = 1; when <= step.count; ++when) {
-      const std::string label = std::string(step.call) + " #" + std::to_string(when);
-      TempDir dir;
-      MakeMixedDirectory(dir);
-      const Entries before = dir.Snapshot();
-      ASSERT_EQ(RunCli(dir.path(), {"."}).status, 0);
-      const CliRun killed = RunCli(dir.path(), {"--undo", log_file, "."},
-                                   "strace -f -o /dev/null -e inject=" + std::string(step.call) +
-                                       ":signal=SIGKILL:when=" + std::to_string(when));
-      EXPECT_EQ(killed.status, 128 + 9) << label << ": the kill did not happen";
-      const CliRun again = RunCli(dir.path(), {"--undo", log_file, "."});
-      // Killed once its journal went, the undo was done: the next finds nothing left to do.
-      if (again.status == 3) {
-        EXPECT_NE(again.err.find("already undone, nothing was renamed"), std::string::npos)
-            << label << ": " << again.err;
-      } else {
-        EXPECT_EQ(again.status, 0) << label << ": " << again.err << again.out;
-      }
-      EXPECT_EQ(dir.Snapshot(), before) << label << "\n" << again.out;
-      EXPECT_FALSE(HasJournal(dir)) << label;
+  TempDir traced;
+  MakeMixedDirectory(traced);
+  ASSERT_EQ(RunCli(traced.path(), {"."}).status, 0);
+  for (const auto& [call, count] :
+       TracedCalls(traced.path(), {"--undo", log_file, "."}, kStepCalls)) {
+    EXPECT_GT(count, 0) << "the traced undo made no " << call;
+    for (int when = 1; when <= count; ++when) {
+      ExpectAnUndoKilledAtFinishedByTheNext(log_file, call, when);
     }
   }
 }

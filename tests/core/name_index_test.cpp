@@ -34,7 +34,7 @@ TEST(NameIndex, FindsEveryNameItHoldsAndNoOther) {
   }
   for (int i = 0; i < 20000; ++i) names.push_back("Photo " + std::to_string(i) + ".jpg");
   NameIndex<NameAt> index(NameAt{&names}, 16);
-  for (std::uint32_t i = 0; i < names.size(); ++i) ASSERT_EQ(index.Add(i), i) << names[i];
+  for (std::uint32_t i = 0; i < names.size(); ++i) EXPECT_EQ(index.Add(i), i) << names[i];
 
   const auto first_count = static_cast<std::uint32_t>(names.size());
   names.push_back("Photo 123.jpg");

@@ -22,6 +22,7 @@
 #include "renumber_core/journal.h"
 #include "tests/support/medium.h"
 #include "tests/support/read_only_mount.h"
+#include "tests/support/table_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform::fs {
@@ -44,83 +45,111 @@ TEST(DirectoryList, ListsFilesAndLinksToFilesButNotDirectoriesOrHiddenEntries) {
             (Names{"a.txt", "b.gif", "dangling", "link.txt", "README", "\xFF\xFE.bin"}));
 }
 
-TEST(DirectoryList, ListsTheNamesEndingInTheMasksEndingLiterally) {
+struct MaskCase {
+  const char* name;
+  std::optional<std::string> ending;
+  Names listed;
+};
+
+void PrintTo(const MaskCase& row, std::ostream* out) { *out << row.name; }
+
+class MaskTable : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(MaskTable, ListsTheNamesEndingInTheMasksEndingLiterally) {
   TempDir dir;
   for (const char* name : {"x.DAT", "y.dat", "z.Dat.bak", "b", "c.a", "README", "ab.a", "notes.",
                            "a.*", "a.j?g", "a.jpg", "a.txt;*"}) {
     dir.CreateFile(name);
   }
-  const Directory d(dir.path());
-  const struct {
-    std::optional<std::string> ending;
-    Names listed;
-  } rows[] = {
-      {".Dat", {"x.DAT", "y.dat"}},
-      {".a;b", {}},
-      {".", {"notes."}},
-      {".*", {"a.*"}},
-      {".j?g", {"a.j?g"}},
-      {".txt;*", {"a.txt;*"}},
-      {".none", {}},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(d.List(renumber::Mask{row.ending}).files, row.listed) << *row.ending;
-  }
+  EXPECT_EQ(Directory(dir.path()).List(renumber::Mask{GetParam().ending}).files, GetParam().listed);
 }
 
-TEST(DirectoryList, ADirectoryThatCannotBeReadNamesItselfAndTheReason) {
+const MaskCase kMaskCases[] = {
+    {"AnyLetterCase", ".Dat", {"x.DAT", "y.dat"}},
+    {"ASemicolonSeparatesNoEndings", ".a;b", {}},
+    {"ADot", ".", {"notes."}},
+    {"AStar", ".*", {"a.*"}},
+    {"AQuestionMark", ".j?g", {"a.j?g"}},
+    {"ASemicolonAndAStar", ".txt;*", {"a.txt;*"}},
+    {"NoNameEndsSo", ".none", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(DirectoryList, MaskTable, testing::ValuesIn(kMaskCases), RowName());
+
+struct UnreadableCase {
+  const char* name;
+  std::string entry;  // of a directory holding the file "plain"
+  ErrorKind kind;
+};
+
+void PrintTo(const UnreadableCase& row, std::ostream* out) { *out << row.name; }
+
+class UnreadableTable : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableTable, ADirectoryThatCannotBeReadNamesItselfAndTheReason) {
   TempDir dir;
   dir.CreateFile("plain");
-  const struct {
-    std::string path;
-    ErrorKind kind;
-  } rows[] = {
-      {dir.PathOf("gone"), ErrorKind::NotFound},
-      {dir.PathOf("plain"), ErrorKind::NotADirectory},
-      {dir.path() + "/" + std::string(300, 'x'), ErrorKind::InvalidName},
-  };
-  for (const auto& row : rows) {
-    try {
-      Directory d(row.path);
-      ADD_FAILURE() << row.path << " opened";
-    } catch (const DirectoryError& error) {
-      EXPECT_EQ(error.error().kind, row.kind) << row.path;
-      EXPECT_EQ(error.directory(), row.path);
-      EXPECT_NE(std::string(error.what()).find(row.path), std::string::npos);
-    }
+  const std::string path = dir.PathOf(GetParam().entry);
+  try {
+    Directory d(path);
+    ADD_FAILURE() << path << " opened";
+  } catch (const DirectoryError& error) {
+    EXPECT_EQ(error.error().kind, GetParam().kind);
+    EXPECT_EQ(error.directory(), path);
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
   }
 }
 
-TEST(DirectoryRename, NeverReplacesAndRefusesNamesThatLeaveTheDirectory) {
-  using namespace std::string_literals;
+const UnreadableCase kUnreadableCases[] = {
+    {"Gone", "gone", ErrorKind::NotFound},
+    {"AFile", "plain", ErrorKind::NotADirectory},
+    {"ANameTooLong", std::string(300, 'x'), ErrorKind::InvalidName},
+};
+
+INSTANTIATE_TEST_SUITE_P(DirectoryList, UnreadableTable, testing::ValuesIn(kUnreadableCases),
+                         RowName());
+
+struct RefusedRenameCase {
+  const char* name;
+  std::string from, to;
+  ErrorKind kind;
+};
+
+void PrintTo(const RefusedRenameCase& row, std::ostream* out) { *out << row.name; }
+
+class RefusedRenameTable : public testing::TestWithParam<RefusedRenameCase> {};
+
+TEST_P(RefusedRenameTable, NeverReplacesAndRefusesNamesThatLeaveTheDirectory) {
   TempDir dir;
   dir.CreateFile("a.txt", "A");
   dir.CreateFile("b.txt", "B");
   dir.CreateDir("sub");
   const auto before = dir.Snapshot();
   Directory d(dir.path());
-  const struct {
-    std::string from, to;
-    ErrorKind kind;
-  } rows[] = {
-      {"a.txt", "b.txt", ErrorKind::AlreadyExists},
-      {"a.txt", "sub", ErrorKind::AlreadyExists},
-      {"gone.txt", "c.txt", ErrorKind::NotFound},
-      {"a.txt", "sub/a.txt", ErrorKind::InvalidName},
-      {"a.txt", "../a.txt", ErrorKind::InvalidName},
-      {"a.txt", "..", ErrorKind::InvalidName},
-      {"a.txt", ".", ErrorKind::InvalidName},
-      {"a.txt", "", ErrorKind::InvalidName},
-      {"a.txt", "x\0y"s, ErrorKind::InvalidName},
-      {"a.txt", std::string(256, 'n'), ErrorKind::InvalidName},
-  };
-  for (const auto& row : rows) {
-    const auto error = d.Rename(row.from, row.to);
-    ASSERT_TRUE(error.has_value()) << row.to;
-    EXPECT_EQ(error->kind, row.kind) << row.to;
-  }
+  const auto error = d.Rename(GetParam().from, GetParam().to);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->kind, GetParam().kind);
   EXPECT_EQ(dir.Snapshot(), before);
 }
+
+std::vector<RefusedRenameCase> RefusedRenameCases() {
+  using namespace std::string_literals;
+  return {
+      {"OntoAFile", "a.txt", "b.txt", ErrorKind::AlreadyExists},
+      {"OntoADirectory", "a.txt", "sub", ErrorKind::AlreadyExists},
+      {"FromAMissingFile", "gone.txt", "c.txt", ErrorKind::NotFound},
+      {"IntoASubdirectory", "a.txt", "sub/a.txt", ErrorKind::InvalidName},
+      {"OutOfTheDirectory", "a.txt", "../a.txt", ErrorKind::InvalidName},
+      {"DotDot", "a.txt", "..", ErrorKind::InvalidName},
+      {"Dot", "a.txt", ".", ErrorKind::InvalidName},
+      {"Empty", "a.txt", "", ErrorKind::InvalidName},
+      {"ANulInside", "a.txt", "x\0y"s, ErrorKind::InvalidName},
+      {"LongerThanAName", "a.txt", std::string(256, 'n'), ErrorKind::InvalidName},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectoryRename, RefusedRenameTable,
+                         testing::ValuesIn(RefusedRenameCases()), RowName());
 
 TEST(DirectoryRename, KeepsNameBytesAndMovesALinkItself) {
   TempDir dir;
@@ -158,33 +187,49 @@ TEST(DirectoryRename, AReadOnlyMediumRefusesAccess) {
   EXPECT_EQ(ToRenameResult(error).reason, "Accès au fichier refusé");
 }
 
+struct CardRefusalCase {
+  const char* name;
+  const char* from;
+  const char* to;
+  ErrorKind kind;
+};
+
+void PrintTo(const CardRefusalCase& row, std::ostream* out) { *out << row.name; }
+
+// One card for every row, each in a directory of its own there.
+class CardRefusalTable : public testing::TestWithParam<CardRefusalCase> {
+ protected:
+  static void TearDownTestSuite() { media_.Unmount(); }
+
+  static inline SharedMedia media_;
+};
+
 // On a card neither the system's rename nor a hard link can refuse to replace: the new name is made
 // first, exclusively, and the rename goes over that placeholder. It replaces no file, not even one
 // whose name differs only in letter case, and a rename that fails takes it away again.
-TEST(DirectoryRename, OnACardGoesOverAPlaceholderThatNeverReplacesNorStays) {
-  ExfatCard card;
+TEST_P(CardRefusalTable, OnACardGoesOverAPlaceholderThatNeverReplacesNorStays) {
+  const Medium& card = media_.Of(Medium::Kind::Exfat);
   if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
-  std::ofstream(card.path() + "/a.txt") << "A";
-  std::ofstream(card.path() + "/b.txt") << "B";
-  Directory d(card.path());
+  const std::string dir = card.path() + "/" + GetParam().name;
+  std::filesystem::create_directory(dir);
+  std::ofstream(dir + "/a.txt") << "A";
+  std::ofstream(dir + "/b.txt") << "B";
+  Directory d(dir);
   ASSERT_FALSE(d.Rename("a.txt", "c.txt").has_value());
-  const struct {
-    const char* from;
-    const char* to;
-    ErrorKind kind;
-  } rows[] = {
-      {"c.txt", "b.txt", ErrorKind::AlreadyExists},
-      {"c.txt", "B.TXT", ErrorKind::AlreadyExists},
-      {"gone.txt", "d.txt", ErrorKind::NotFound},
-  };
-  for (const auto& row : rows) {
-    const auto error = d.Rename(row.from, row.to);
-    ASSERT_TRUE(error.has_value()) << row.from << " -> " << row.to;
-    EXPECT_EQ(error->kind, row.kind) << row.from << " -> " << row.to;
-  }
-  EXPECT_EQ(SnapshotOf(card.path()),
-            (std::map<std::string, std::string>{{"b.txt", "B"}, {"c.txt", "A"}}));
+  const auto error = d.Rename(GetParam().from, GetParam().to);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->kind, GetParam().kind);
+  EXPECT_EQ(SnapshotOf(dir), (std::map<std::string, std::string>{{"b.txt", "B"}, {"c.txt", "A"}}));
 }
+
+const CardRefusalCase kCardRefusalCases[] = {
+    {"OntoAFile", "c.txt", "b.txt", ErrorKind::AlreadyExists},
+    {"OntoAFileInAnotherLetterCase", "c.txt", "B.TXT", ErrorKind::AlreadyExists},
+    {"FromAMissingFile", "gone.txt", "d.txt", ErrorKind::NotFound},
+};
+
+INSTANTIATE_TEST_SUITE_P(DirectoryRename, CardRefusalTable, testing::ValuesIn(kCardRefusalCases),
+                         RowName());
 
 TEST(RenamePreview, AnswersAsTheDirectoryWouldAndRenamesNothing) {
   TempDir dir;
@@ -232,7 +277,7 @@ TEST(RenamePreview, KeepsEveryNameItsRenamesBring) {
   for (const char letter : {'a', 'b'}) {
     for (std::size_t i = 0; i < now.size(); ++i) {
       std::string to = std::string(200, letter) + std::to_string(i);
-      ASSERT_EQ(preview.RenameEntry(now[i], to).status, renumber::RenameStatus::Done) << to;
+      EXPECT_EQ(preview.RenameEntry(now[i], to).status, renumber::RenameStatus::Done) << to;
       now[i] = std::move(to);
     }
   }
@@ -269,59 +314,62 @@ TEST(DirectoryList, ListsOnlyRegularFilesAndLinks) {
   EXPECT_EQ(others, expected_others);
 }
 
-TEST(DirectoryLetterCase, IsToldWithoutWritingAnything) {
-  TempDir plain;
-  plain.CreateFile("Photo.jpg");
-  TempDir both;
-  both.CreateFile("a.txt");
-  both.CreateFile("A.txt");
-  TempDir no_letters;
-  no_letters.CreateFile("123.456");
-  // Told from the names a listing read, where one came first, as from the directory itself.
-  const auto told_after_listing = [](const std::string& path) {
-    Directory d(path);
-    d.List();
-    return d.IgnoresLetterCase();
-  };
-  for (TempDir* dir : {&plain, &both, &no_letters}) {
-    const auto before = dir->Snapshot();
-    EXPECT_FALSE(Directory(dir->path()).IgnoresLetterCase()) << dir->path();
-    EXPECT_FALSE(told_after_listing(dir->path())) << dir->path();
-    EXPECT_EQ(dir->Snapshot(), before);
-  }
-  TempDir beyond_ascii;
-  beyond_ascii.CreateFile("фото1");
-  EXPECT_FALSE(Directory(beyond_ascii.path()).IgnoresLetterCase());
-  EXPECT_FALSE(told_after_listing(beyond_ascii.path()));
-  // On a card, whatever letters the names have: one of another case, or with no other case.
-  ExfatCard card;
-  if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
-  const struct {
-    const char* label;
-    std::vector<std::string> names;
-    bool ignores;
-  } rows[] = {
-      {"an ASCII letter", {"Photo.jpg"}, true},
-      {"Cyrillic letters only", {"фото1", "фото2"}, true},
-      {"a digit beside an accented letter", {"0", "é1"}, true},
-      {"a letter whose other case is ASCII", {"ı1"}, false},
-      {"no letter", {"123.456"}, false},
-  };
-  int row_number = 0;
-  for (const auto& row : rows) {
-    const std::string dir = card.path() + "/" + std::to_string(row_number++);
+struct LetterCaseCase {
+  const char* name;
+  bool on_card;  // or on tmpfs
+  std::vector<std::string> names;
+  bool ignores;
+};
+
+void PrintTo(const LetterCaseCase& row, std::ostream* out) { *out << row.name; }
+
+// One card for the rows on a card, each in a directory of its own there.
+class LetterCaseTable : public testing::TestWithParam<LetterCaseCase> {
+ protected:
+  static void TearDownTestSuite() { media_.Unmount(); }
+
+  static inline SharedMedia media_;
+};
+
+TEST_P(LetterCaseTable, IsToldWithoutWritingAnything) {
+  const LetterCaseCase& row = GetParam();
+  TempDir tmpfs;
+  std::string dir = tmpfs.path();
+  if (row.on_card) {
+    const Medium& card = media_.Of(Medium::Kind::Exfat);
+    if (!card.mounted()) GTEST_SKIP() << "no exFAT card: " << card.why();
+    dir = card.path() + "/" + row.name;
     std::filesystem::create_directory(dir);
-    for (const auto& name : row.names) std::ofstream(dir + "/" + name) << "x";
-    const auto before = SnapshotOf(dir);
-    Directory d(dir);
-    EXPECT_EQ(d.IgnoresLetterCase(), row.ignores) << row.label;
-    EXPECT_EQ(told_after_listing(dir), row.ignores) << row.label << ", after a listing";
-    EXPECT_EQ(SnapshotOf(dir), before) << row.label;
-    if (row.ignores) {
-      EXPECT_EQ(d.CaseFolded("ФОТО1"), d.CaseFolded("фото1")) << row.label;
-    }
+  }
+  for (const auto& name : row.names) std::ofstream(dir + "/" + name) << "x";
+  const auto before = SnapshotOf(dir);
+  Directory d(dir);
+  EXPECT_EQ(d.IgnoresLetterCase(), row.ignores);
+  // Told from the names a listing read, where one came first, as from the directory itself.
+  Directory listed(dir);
+  listed.List();
+  EXPECT_EQ(listed.IgnoresLetterCase(), row.ignores) << "after a listing";
+  EXPECT_EQ(SnapshotOf(dir), before);
+  if (row.ignores) {
+    EXPECT_EQ(d.CaseFolded("ФОТО1"), d.CaseFolded("фото1"));
   }
 }
+
+const LetterCaseCase kLetterCaseCases[] = {
+    {"OneName", false, {"Photo.jpg"}, false},
+    {"BothCasesOfAName", false, {"a.txt", "A.txt"}, false},
+    {"NoLetter", false, {"123.456"}, false},
+    {"LettersBeyondAscii", false, {"фото1"}, false},
+    // On a card, whatever letters the names have: one of another case, or with no other case.
+    {"OnACardAnAsciiLetter", true, {"Photo.jpg"}, true},
+    {"OnACardCyrillicLettersOnly", true, {"фото1", "фото2"}, true},
+    {"OnACardADigitBesideAnAccentedLetter", true, {"0", "é1"}, true},
+    {"OnACardALetterWhoseOtherCaseIsAscii", true, {"ı1"}, false},
+    {"OnACardNoLetter", true, {"123.456"}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(DirectoryLetterCase, LetterCaseTable, testing::ValuesIn(kLetterCaseCases),
+                         RowName());
 
 TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
   TempDir dir;
@@ -425,73 +473,84 @@ TEST(DirectoryWriteProblem, TellsWhatTheFirstWriteWouldMeetAndLeavesNothing) {
   EXPECT_EQ(SnapshotOf(card.path()), before);
 }
 
+using Way = renumber::journal::DirectoryNote::Way;
+
+// What stands under the new name when the run was cut.
+enum class Target { None, Empty, Content, LinkToSource, LinkElsewhere, SymlinkToSource };
+
+struct CutRenameCase {
+  const char* name;
+  Way way;
+  bool source_there;
+  Target target;
+  const char* gone;  // the name that goes, if any
+};
+
+void PrintTo(const CutRenameCase& row, std::ostream* out) { *out << row.name; }
+
+class CutRenameTable : public testing::TestWithParam<CutRenameCase> {};
+
 // What a rename in several steps left when it was cut, told from the last note and the directory:
 // only an empty file of ours, or a second name of a file that provably has two, ever goes.
-TEST(DirectoryJournal, TellsWhatARenameCutShortLeft) {
-  using Way = renumber::journal::DirectoryNote::Way;
+TEST_P(CutRenameTable, TellsWhatARenameCutShortLeft) {
+  const CutRenameCase& row = GetParam();
   const std::string plan = renumber::journal::PlanText(false, {"a.txt"}, {"DATA1.txt"}, {});
-  enum class Target { None, Empty, Content, LinkToSource, LinkElsewhere, SymlinkToSource };
-  const struct {
-    const char* label;
-    Way way;
-    bool source_there;
-    Target target;
-    const char* gone;  // the name that goes, if any
-  } rows[] = {
-      {"cut between placeholder and rename", Way::Placeholder, true, Target::Empty, "DATA1.txt"},
-      {"cut before the placeholder", Way::Placeholder, true, Target::None, nullptr},
-      {"renamed, an empty file", Way::Placeholder, false, Target::Empty, nullptr},
-      {"a file with content there", Way::Placeholder, true, Target::Content, nullptr},
-      {"cut between link and unlink", Way::Link, true, Target::LinkToSource, "a.txt"},
-      {"cut before the link", Way::Link, true, Target::None, nullptr},
-      {"linked and unlinked", Way::Link, false, Target::LinkToSource, nullptr},
-      {"another file under the new name", Way::Link, true, Target::Content, nullptr},
-      {"another file of two names under the new name", Way::Link, true, Target::LinkElsewhere,
-       nullptr},
-      {"a symbolic link to the old name", Way::Link, true, Target::SymlinkToSource, nullptr},
-  };
-  for (const auto& row : rows) {
-    TempDir dir;
-    TempDir elsewhere;
-    dir.CreateFile("a.txt", "");
-    switch (row.target) {
-      case Target::None:
-        break;
-      case Target::Empty:
-        dir.CreateFile("DATA1.txt", "");
-        break;
-      case Target::Content:
-        dir.CreateFile("DATA1.txt", "someone's");
-        break;
-      case Target::LinkToSource:
-        std::filesystem::create_hard_link(dir.PathOf("a.txt"), dir.PathOf("DATA1.txt"));
-        break;
-      case Target::LinkElsewhere:
-        dir.CreateFile("DATA1.txt", "");
-        std::filesystem::create_hard_link(dir.PathOf("DATA1.txt"), elsewhere.PathOf("other"));
-        break;
-      case Target::SymlinkToSource:
-        dir.CreateLink("DATA1.txt", "a.txt");
-        break;
-    }
-    if (!row.source_there) dir.Remove("a.txt");
-    const auto note = row.way == Way::Link
-                          ? renumber::journal::LinkNoteRecord("a.txt", "DATA1.txt")
-                          : renumber::journal::DirectoryNoteRecord("a.txt", "DATA1.txt");
-    const renumber::journal::Plan noted = *renumber::journal::ReadPlan(plan + note).plan;
-    const auto before = dir.Snapshot();
-    Directory d(dir.path());
-    const std::optional<std::string> leftover = d.LeftoverOf(noted);
-    EXPECT_EQ(leftover.value_or(""), row.gone == nullptr ? "" : row.gone) << row.label;
-    EXPECT_FALSE(d.LeftoverOf(*renumber::journal::ReadPlan(plan).plan).has_value())
-        << row.label << ": no note, no leftover";
-    d.DropLeftover(noted);
-    auto expected = before;
-    if (row.gone != nullptr) expected.erase(row.gone);
-    EXPECT_EQ(dir.Snapshot(), expected) << row.label;
-    EXPECT_FALSE(dir.Contents().empty()) << row.label << ": a file is never left without a name";
+  TempDir dir;
+  TempDir elsewhere;
+  dir.CreateFile("a.txt", "");
+  switch (row.target) {
+    case Target::None:
+      break;
+    case Target::Empty:
+      dir.CreateFile("DATA1.txt", "");
+      break;
+    case Target::Content:
+      dir.CreateFile("DATA1.txt", "someone's");
+      break;
+    case Target::LinkToSource:
+      std::filesystem::create_hard_link(dir.PathOf("a.txt"), dir.PathOf("DATA1.txt"));
+      break;
+    case Target::LinkElsewhere:
+      dir.CreateFile("DATA1.txt", "");
+      std::filesystem::create_hard_link(dir.PathOf("DATA1.txt"), elsewhere.PathOf("other"));
+      break;
+    case Target::SymlinkToSource:
+      dir.CreateLink("DATA1.txt", "a.txt");
+      break;
   }
+  if (!row.source_there) dir.Remove("a.txt");
+  const auto note = row.way == Way::Link
+                        ? renumber::journal::LinkNoteRecord("a.txt", "DATA1.txt")
+                        : renumber::journal::DirectoryNoteRecord("a.txt", "DATA1.txt");
+  const renumber::journal::Plan noted = *renumber::journal::ReadPlan(plan + note).plan;
+  const auto before = dir.Snapshot();
+  Directory d(dir.path());
+  const std::optional<std::string> leftover = d.LeftoverOf(noted);
+  EXPECT_EQ(leftover.value_or(""), row.gone == nullptr ? "" : row.gone);
+  EXPECT_FALSE(d.LeftoverOf(*renumber::journal::ReadPlan(plan).plan).has_value())
+      << "no note, no leftover";
+  d.DropLeftover(noted);
+  auto expected = before;
+  if (row.gone != nullptr) expected.erase(row.gone);
+  EXPECT_EQ(dir.Snapshot(), expected);
+  EXPECT_FALSE(dir.Contents().empty()) << "a file is never left without a name";
 }
+
+const CutRenameCase kCutRenameCases[] = {
+    {"CutBetweenPlaceholderAndRename", Way::Placeholder, true, Target::Empty, "DATA1.txt"},
+    {"CutBeforeThePlaceholder", Way::Placeholder, true, Target::None, nullptr},
+    {"RenamedAnEmptyFile", Way::Placeholder, false, Target::Empty, nullptr},
+    {"AFileWithContentThere", Way::Placeholder, true, Target::Content, nullptr},
+    {"CutBetweenLinkAndUnlink", Way::Link, true, Target::LinkToSource, "a.txt"},
+    {"CutBeforeTheLink", Way::Link, true, Target::None, nullptr},
+    {"LinkedAndUnlinked", Way::Link, false, Target::LinkToSource, nullptr},
+    {"AnotherFileUnderTheNewName", Way::Link, true, Target::Content, nullptr},
+    {"AnotherFileOfTwoNamesUnderTheNewName", Way::Link, true, Target::LinkElsewhere, nullptr},
+    {"ASymbolicLinkToTheOldName", Way::Link, true, Target::SymlinkToSource, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(DirectoryJournal, CutRenameTable, testing::ValuesIn(kCutRenameCases),
+                         RowName());
 
 }  // namespace
 }  // namespace platform::fs

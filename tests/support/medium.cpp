@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -218,4 +219,10 @@ bool Medium::Step(const std::string& command, const std::string& what) {
   if (Output(command).has_value()) return true;
   why_ = what;
   return false;
+}
+
+Medium& SharedMedia::Of(Medium::Kind kind) {
+  std::unique_ptr<Medium>& medium = media_[kind];
+  if (!medium) medium = std::make_unique<Medium>(kind);
+  return *medium;
 }

@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -50,6 +52,18 @@ class Medium {
   pid_t server_ = -1;
   bool mounted_ = false;
   std::string why_;
+};
+
+// The media that the rows of one table share, as one test of all those cases shared them: each
+// mounted when a row first asks for it, all taken down when the table's TearDownTestSuite calls
+// Unmount.
+class SharedMedia {
+ public:
+  Medium& Of(Medium::Kind kind);
+  void Unmount() { media_.clear(); }
+
+ private:
+  std::map<Medium::Kind, std::unique_ptr<Medium>> media_;
 };
 
 // A camera card, as most tests of letter case need one.

@@ -62,10 +62,12 @@ TEST_F(AniIconTest, PlaysTheFramesInOrderEachForItsTimeAndLoops) {
   EXPECT_TRUE(icon.Animate());
   const std::vector<std::pair<int, QRgb>> expected = {
       {0, qRgb(255, 0, 0)}, {1, qRgb(0, 255, 0)}, {2, qRgb(0, 0, 255)}, {0, qRgb(255, 0, 0)}};
-  for (const auto& [frame, colour] : expected) {
+  for (std::size_t step = 0; step < expected.size(); ++step) {
+    const auto& [frame, colour] = expected[step];
+    SCOPED_TRACE("step " + std::to_string(step) + ", frame " + std::to_string(frame));
     EXPECT_EQ(icon.CurrentFrame(), frame);
     EXPECT_EQ(icon.FrameTimer().Interval(), icon.FrameTime(frame));
-    EXPECT_EQ(ShownColour(icon), colour) << "frame " << frame;
+    EXPECT_EQ(ShownColour(icon), colour);
     icon.FrameTimer().Elapse();
   }
 }

@@ -119,6 +119,7 @@ TEST_F(FileListBoxTest, NamesWithControlCharactersStayOneRowEachWithTheirControl
   const QStringList shown = {QStringLiteral("a␛]0;PWNED␇.txt"),
                              QStringLiteral("b␊fake ==> line.txt"), QStringLiteral("c␍d␉e.txt")};
   for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
     EXPECT_EQ(list_.model()->index(row, 0).data().toString(), shown[row]);
     EXPECT_EQ(list_.sizeHintForRow(row), list_.sizeHintForRow(0));
   }

@@ -63,6 +63,7 @@ TEST(MessageBoxRecorder, RecordsAndAnswersEveryBoxInOrder) {
   EXPECT_EQ(boxes.Texts(), (QStringList{QStringLiteral("Désolé, il n'y a pas de fichiers"),
                                         QStringLiteral("Fichier introuvable")}));
   for (const MessageBoxRecorder::Box& box : boxes.Boxes()) {
+    SCOPED_TRACE(box.text.toStdString());
     EXPECT_EQ(box.title, QStringLiteral("Erreur"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});

@@ -9,8 +9,10 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <functional>
 
 #include "filorda/version.h"
+#include "tests/support/table_rows.h"
 #include "tests/windows/program_fixture.h"
 #include "windows/ABout.h"
 #include "windows/main_window.h"
@@ -34,63 +36,83 @@ QAccessibleInterface* Accessible(QObject* object) {
   return accessible;
 }
 
-TEST_F(ScreenReaderTest, TheWindowsAreWindowsNamedByTheirCaptions) {
-  const std::pair<QWidget*, QString> windows[] = {
-      {Form1, "Filorda v" FILORDA_VERSION}, {Form2, "Travail"}, {Form3, "About"}};
-  for (const auto& [window, name] : windows) {
-    QAccessibleInterface* accessible = Accessible(window);
-    EXPECT_EQ(accessible->role(), QAccessible::Window) << name.toStdString();
-    EXPECT_EQ(accessible->text(QAccessible::Name), name);
-  }
+struct NamedWindow {
+  const char* name;
+  std::function<QWidget*()> find;
+  QString caption;
+};
+
+void PrintTo(const NamedWindow& row, std::ostream* out) { *out << row.name; }
+
+class WindowNameTest : public ScreenReaderTest, public testing::WithParamInterface<NamedWindow> {};
+
+TEST_P(WindowNameTest, TheWindowsAreWindowsNamedByTheirCaptions) {
+  QAccessibleInterface* accessible = Accessible(GetParam().find());
+  EXPECT_EQ(accessible->role(), QAccessible::Window);
+  EXPECT_EQ(accessible->text(QAccessible::Name), GetParam().caption);
 }
 
+INSTANTIATE_TEST_SUITE_P(ScreenReader, WindowNameTest,
+                         testing::Values(NamedWindow{"Main", [] { return Form1; },
+                                                     "Filorda v" FILORDA_VERSION},
+                                         NamedWindow{"Work", [] { return Form2; }, "Travail"},
+                                         NamedWindow{"About", [] { return Form3; }, "About"}),
+                         RowName());
+
 struct NamedControl {
-  const char* control;
+  const char* name;
   std::function<QWidget*()> find;
   QAccessible::Role role;
   QString french;
   QString english;
 };
 
-std::vector<NamedControl> NamedControls() {
-  return {
-      {"drive list", [] { return Form1->DriveComboBox1; }, QAccessible::ComboBox, "Lecteurs",
-       "Drives"},
-      {"directory list", [] { return Form1->DirectoryListBox1; }, QAccessible::List, "Répertoires",
-       "Directories"},
-      {"file list", [] { return Form1->FileListBox1; }, QAccessible::List, "Fichiers", "Files"},
-      {"prefix", [] { return Form1->Prefix; }, QAccessible::EditableText, "Préfix :", "Prefix :"},
-      {"zeros", [] { return Form1->nb_zero; }, QAccessible::SpinBox,
-       "Nombre de zéro visible :", "Number of zero visible :"},
-      {"zeros' text", [] { return Form1->nb_zero->Editor(); }, QAccessible::EditableText,
-       "Nombre de zéro visible :", "Number of zero visible :"},
-      {"extension", [] { return Form1->Extension; }, QAccessible::EditableText, "Extension",
-       "Extension"},
-      {"rename", [] { return Form1->BitBtn1; }, QAccessible::Button, "<<<< Renommer >>>>",
-       "<<<< Rename >>>>"},
-      {"flag", [] { return Form1->BitBtn3; }, QAccessible::Button, "Show in English",
-       "Voir en français"},
-      {"exit", [] { return Form1->BitBtn2; }, QAccessible::Button, "Exit", "Exit"},
-      {"work log", [] { return Form2->Controle; }, QAccessible::List, "Opérations", "Operations"},
-  };
-}
+void PrintTo(const NamedControl& row, std::ostream* out) { *out << row.name; }
 
-void ExpectNames(bool french) {
-  for (const NamedControl& named : NamedControls()) {
+class ControlNameTest : public ScreenReaderTest, public testing::WithParamInterface<NamedControl> {
+ protected:
+  static void ExpectName(const NamedControl& named, bool french) {
+    SCOPED_TRACE(french ? "in French" : "in English");
     QAccessibleInterface* accessible = Accessible(named.find());
-    EXPECT_EQ(accessible->role(), named.role) << named.control;
-    EXPECT_EQ(accessible->text(QAccessible::Name), french ? named.french : named.english)
-        << named.control;
+    EXPECT_EQ(accessible->role(), named.role);
+    EXPECT_EQ(accessible->text(QAccessible::Name), french ? named.french : named.english);
   }
+};
+
+TEST_P(ControlNameTest, EveryControlHasANameInTheLanguageShown) {
+  ExpectName(GetParam(), true);
+  QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+  ExpectName(GetParam(), false);
+  QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+  ExpectName(GetParam(), true);
 }
 
-TEST_F(ScreenReaderTest, EveryControlHasANameInTheLanguageShown) {
-  ExpectNames(true);
-  QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
-  ExpectNames(false);
-  QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
-  ExpectNames(true);
-}
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, ControlNameTest,
+    testing::Values(NamedControl{"DriveList", [] { return Form1->DriveComboBox1; },
+                                 QAccessible::ComboBox, "Lecteurs", "Drives"},
+                    NamedControl{"DirectoryList", [] { return Form1->DirectoryListBox1; },
+                                 QAccessible::List, "Répertoires", "Directories"},
+                    NamedControl{"FileList", [] { return Form1->FileListBox1; }, QAccessible::List,
+                                 "Fichiers", "Files"},
+                    NamedControl{"Prefix", [] { return Form1->Prefix; }, QAccessible::EditableText,
+                                 "Préfix :", "Prefix :"},
+                    NamedControl{"Zeros", [] { return Form1->nb_zero; }, QAccessible::SpinBox,
+                                 "Nombre de zéro visible :", "Number of zero visible :"},
+                    NamedControl{"ZerosText", [] { return Form1->nb_zero->Editor(); },
+                                 QAccessible::EditableText,
+                                 "Nombre de zéro visible :", "Number of zero visible :"},
+                    NamedControl{"Extension", [] { return Form1->Extension; },
+                                 QAccessible::EditableText, "Extension", "Extension"},
+                    NamedControl{"Rename", [] { return Form1->BitBtn1; }, QAccessible::Button,
+                                 "<<<< Renommer >>>>", "<<<< Rename >>>>"},
+                    NamedControl{"Flag", [] { return Form1->BitBtn3; }, QAccessible::Button,
+                                 "Show in English", "Voir en français"},
+                    NamedControl{"Exit", [] { return Form1->BitBtn2; }, QAccessible::Button, "Exit",
+                                 "Exit"},
+                    NamedControl{"WorkLog", [] { return Form2->Controle; }, QAccessible::List,
+                                 "Opérations", "Operations"}),
+    RowName());
 
 // Whatever the tab key reaches, a screen reader can name.
 TEST_F(ScreenReaderTest, EveryControlTheTabKeyReachesHasAName) {

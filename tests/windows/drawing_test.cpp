@@ -16,7 +16,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "tests/support/table_rows.h"
 #include "tests/windows/program_fixture.h"
 #include "windows/main_window.h"
 #include "windows/travail.h"
@@ -57,43 +59,54 @@ TEST_F(DrawingTest, RunsAtTheScaleAsked) {
   EXPECT_EQ(Form1->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
 }
 
+struct RadioCase {
+  const char* name;
+  std::function<platform::ui::RadioButton*()> find;
+};
+
+void PrintTo(const RadioCase& row, std::ostream* out) { *out << row.name; }
+
+class RadioDrawingTest : public DrawingTest, public testing::WithParamInterface<RadioCase> {};
+
 // The circle is drawn whole inside the button's 13 pixels, and the caption where the style puts it
 // beside a circle of its own size.
-TEST_F(DrawingTest, TheRadioCirclesLieInsideTheirButtons) {
-  for (platform::ui::RadioButton* button : {Form1->Tous_extension, Form1->Filtre}) {
-    SCOPED_TRACE(button->objectName().toStdString());
-    ASSERT_EQ(button->height(), 13);
-    const QStyleOptionButton option = ButtonOption(*button);
-    const QRect indicator =
-        button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
-    EXPECT_TRUE(button->rect().contains(indicator)) << indicator.y() << "+" << indicator.height();
+TEST_P(RadioDrawingTest, TheRadioCirclesLieInsideTheirButtons) {
+  platform::ui::RadioButton* button = GetParam().find();
+  ASSERT_EQ(button->height(), 13);
+  const QStyleOptionButton option = ButtonOption(*button);
+  const QRect indicator =
+      button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+  EXPECT_TRUE(button->rect().contains(indicator)) << indicator.y() << "+" << indicator.height();
 
-    constexpr int kMargin = 10;
-    const qreal scale = button->devicePixelRatioF();
-    QImage drawn(QSize(button->width(), button->height() + 2 * kMargin) * scale,
-                 QImage::Format_ARGB32_Premultiplied);
-    drawn.setDevicePixelRatio(scale);
-    drawn.fill(Qt::transparent);
-    {
-      QPainter painter(&drawn);
-      painter.translate(0, kMargin);
-      button->style()->drawControl(QStyle::CE_RadioButton, &option, &painter, button);
-    }
-    const auto [first, last] = InkedRows(drawn);
-    EXPECT_GE(first, std::lround(kMargin * scale));
-    EXPECT_LT(last, std::lround((kMargin + button->height()) * scale));
-
-    QRadioButton plain(button->text());
-    plain.setFont(button->font());
-    plain.setGeometry(button->geometry());
-    const QStyleOptionButton plain_option = ButtonOption(plain);
-    EXPECT_EQ(
-        button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button).left(),
-        plain.style()
-            ->subElementRect(QStyle::SE_RadioButtonContents, &plain_option, &plain)
-            .left());
+  constexpr int kMargin = 10;
+  const qreal scale = button->devicePixelRatioF();
+  QImage drawn(QSize(button->width(), button->height() + 2 * kMargin) * scale,
+               QImage::Format_ARGB32_Premultiplied);
+  drawn.setDevicePixelRatio(scale);
+  drawn.fill(Qt::transparent);
+  {
+    QPainter painter(&drawn);
+    painter.translate(0, kMargin);
+    button->style()->drawControl(QStyle::CE_RadioButton, &option, &painter, button);
   }
+  const auto [first, last] = InkedRows(drawn);
+  EXPECT_GE(first, std::lround(kMargin * scale));
+  EXPECT_LT(last, std::lround((kMargin + button->height()) * scale));
+
+  QRadioButton plain(button->text());
+  plain.setFont(button->font());
+  plain.setGeometry(button->geometry());
+  const QStyleOptionButton plain_option = ButtonOption(plain);
+  EXPECT_EQ(
+      button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button).left(),
+      plain.style()->subElementRect(QStyle::SE_RadioButtonContents, &plain_option, &plain).left());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawing, RadioDrawingTest,
+    testing::Values(RadioCase{"EveryExtension", [] { return Form1->Tous_extension; }},
+                    RadioCase{"OnlyOneExtension", [] { return Form1->Filtre; }}),
+    RowName());
 
 // The height a line needs: the highest ascent and the deepest descent of the fonts that draw it.
 int NeededHeight(const QString& text, const QFont& font) {

@@ -176,96 +176,130 @@ TEST_F(MainWindowTest, ACloseRequestIsTheExitButton) {
   EXPECT_EQ(App().Run(), 0) << "the loop has ended already";
 }
 
+struct EmptyListCase {
+  const char* name;
+  bool empty_directory;  // or a mask matching nothing
+};
+
+void PrintTo(const EmptyListCase& row, std::ostream* out) { *out << row.name; }
+
+class EmptyListTest : public MainWindowTest, public testing::WithParamInterface<EmptyListCase> {};
+
 // Two ways to an empty list: a directory without files, and a mask that matches none.
-TEST_F(MainWindowTest, EmptyListIsRefusedWithTheMessageAlone) {
-  for (const bool empty_directory : {true, false}) {
-    SCOPED_TRACE(empty_directory ? "empty directory" : "mask matching nothing");
-    if (empty_directory) {
-      Form1->DirectoryListBox1->SetDirectory(files_.CreateDir("empty"));
-    } else {
-      Form1->DirectoryListBox1->SetDirectory(files_.path());
-      QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
-      TypeInto(Form1->Extension, QStringLiteral("zzz"));
-    }
-    ASSERT_EQ(Form1->FileListBox1->Count(), 0u);
-    const std::size_t boxes_before = boxes_.Boxes().size();
-
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-
-    ASSERT_EQ(boxes_.Boxes().size(), boxes_before + 1);
-    const auto& box = boxes_.Boxes().back();
-    EXPECT_EQ(box.title, QStringLiteral("Erreur"));
-    EXPECT_EQ(box.text, QStringLiteral("Désolé, il n'y a pas de fichiers"));
-    EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
-    EXPECT_TRUE(Form1->isVisible());
-    EXPECT_FALSE(Form2->isVisible());
-    EXPECT_FALSE(Form3->Timer2.Enabled());
+TEST_P(EmptyListTest, EmptyListIsRefusedWithTheMessageAlone) {
+  if (GetParam().empty_directory) {
+    Form1->DirectoryListBox1->SetDirectory(files_.CreateDir("empty"));
+  } else {
+    Form1->DirectoryListBox1->SetDirectory(files_.path());
+    QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
+    TypeInto(Form1->Extension, QStringLiteral("zzz"));
   }
+  ASSERT_EQ(Form1->FileListBox1->Count(), 0u);
+  const std::size_t boxes_before = boxes_.Boxes().size();
+
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+
+  ASSERT_EQ(boxes_.Boxes().size(), boxes_before + 1);
+  const auto& box = boxes_.Boxes().back();
+  EXPECT_EQ(box.title, QStringLiteral("Erreur"));
+  EXPECT_EQ(box.text, QStringLiteral("Désolé, il n'y a pas de fichiers"));
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_FALSE(Form2->isVisible());
+  EXPECT_FALSE(Form3->Timer2.Enabled());
   EXPECT_EQ(FilesOnDisk(), (Names{"a.txt", "b.gif", "x.DAT"}));
 }
 
+INSTANTIATE_TEST_SUITE_P(MainWindow, EmptyListTest,
+                         testing::Values(EmptyListCase{"EmptyDirectory", true},
+                                         EmptyListCase{"MaskMatchingNothing", false}),
+                         RowName());
+
+struct LiteralExtensionCase {
+  const char* name;
+  const char* extension;
+  Names listed;
+};
+
+void PrintTo(const LiteralExtensionCase& row, std::ostream* out) { *out << row.name; }
+
+class LiteralExtensionTest : public MainWindowTest,
+                             public testing::WithParamInterface<LiteralExtensionCase> {};
+
 // The extension is text that ends a name: wildcards and separators in it select nothing else.
-TEST_F(MainWindowTest, TheExtensionIsALiteralEndingOfTheName) {
+TEST_P(LiteralExtensionTest, TheExtensionIsALiteralEndingOfTheName) {
   files_.CreateFile("y.*");
   files_.CreateFile("z.J?G");
   QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
-  const struct {
-    const char* extension;
-    Names listed;
-  } rows[] = {
-      {"*", {"y.*"}}, {"j?g", {"z.J?G"}}, {"txt;*", {}}, {"*.*", {}}, {"dat", {"x.DAT"}},
-  };
-  for (const auto& row : rows) {
-    TypeInto(Form1->Extension, QString::fromUtf8(row.extension));
-    EXPECT_EQ(Form1->FileListBox1->Items(), row.listed) << row.extension;
-  }
+  TypeInto(Form1->Extension, QString::fromUtf8(GetParam().extension));
+  EXPECT_EQ(Form1->FileListBox1->Items(), GetParam().listed);
 }
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, LiteralExtensionTest,
+                         testing::Values(LiteralExtensionCase{"AStar", "*", {"y.*"}},
+                                         LiteralExtensionCase{"AQuestionMark", "j?g", {"z.J?G"}},
+                                         LiteralExtensionCase{"ASeparatorAndAStar", "txt;*", {}},
+                                         LiteralExtensionCase{"TwoStars", "*.*", {}},
+                                         LiteralExtensionCase{"LetterCase", "dat", {"x.DAT"}}),
+                         RowName());
+
+struct UnrenamableCase {
+  const char* name;
+  QString prefix;
+  std::optional<QString> extension;
+  QString box_text;
+};
+
+void PrintTo(const UnrenamableCase& row, std::ostream* out) { *out << row.name; }
+
+class UnrenamableTest : public MainWindowTest,
+                        public testing::WithParamInterface<UnrenamableCase> {};
 
 // Settings no name can hold, and new names longer than the directory holds, are refused with a
 // box before anything moves: the work window never opens.
-TEST_F(MainWindowTest, ABatchThatCannotGiveItsNamesIsRefusedBeforeAnythingMoves) {
+TEST_P(UnrenamableTest, ABatchThatCannotGiveItsNamesIsRefusedBeforeAnythingMoves) {
+  const UnrenamableCase& row = GetParam();
   for (int i = 1; i <= 10; ++i) files_.CreateFile("f" + std::to_string(i) + ".txt");
   Form1->FileListBox1->Update();
   const Names on_disk = FilesOnDisk();
-  const struct {
-    const char* label;
-    QString prefix;
-    std::optional<QString> extension;
-    QString box_text;
-  } rows[] = {
-      {"extension with a slash", QStringLiteral("DATA"), QStringLiteral("a/b"),
-       QStringLiteral("L'extension « a/b » ne peut pas faire partie d'un nom de fichier.")},
-      {"prefix into a subdirectory",
-       QStringLiteral("sub/x"),
-       {},
-       QStringLiteral("Le préfixe « sub/x » ne peut pas faire partie d'un nom de fichier.")},
-      {"the longest new name too long",
-       QString(250, u'p'),
-       {},
-       QStringLiteral("Le nouveau nom « ") + QString(250, u'p') +
-           QStringLiteral("10.txt » serait trop long : 256 octets, et un nom en a 255 au plus "
-                          "ici. Rien n'a été renommé.")},
-  };
-  for (const auto& row : rows) {
-    Form1->Prefix->setText(row.prefix);
-    if (row.extension) {
-      QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
-      TypeInto(Form1->Extension, *row.extension);
-    } else {
-      QTest::mouseClick(Form1->Tous_extension, Qt::LeftButton);
-    }
-    const std::size_t boxes_before = boxes_.Boxes().size();
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-    EXPECT_EQ(boxes_.Boxes().size(), boxes_before + 1) << row.label;
-    if (boxes_.Boxes().size() > boxes_before) {
-      EXPECT_EQ(boxes_.Boxes().back().text, row.box_text) << row.label;
-    }
-    EXPECT_TRUE(Form1->isVisible()) << row.label;
-    EXPECT_FALSE(Form2->isVisible()) << row.label;
-    EXPECT_EQ(FilesOnDisk(), on_disk) << row.label;
+  Form1->Prefix->setText(row.prefix);
+  if (row.extension) {
+    QTest::mouseClick(Form1->Filtre, Qt::LeftButton);
+    TypeInto(Form1->Extension, *row.extension);
+  } else {
+    QTest::mouseClick(Form1->Tous_extension, Qt::LeftButton);
   }
+  const std::size_t boxes_before = boxes_.Boxes().size();
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(boxes_.Boxes().size(), boxes_before + 1);
+  if (boxes_.Boxes().size() > boxes_before) {
+    EXPECT_EQ(boxes_.Boxes().back().text, row.box_text);
+  }
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_FALSE(Form2->isVisible());
+  EXPECT_EQ(FilesOnDisk(), on_disk);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, UnrenamableTest,
+    testing::Values(
+        UnrenamableCase{
+            "ExtensionWithASlash", QStringLiteral("DATA"), QStringLiteral("a/b"),
+            QStringLiteral("L'extension « a/b » ne peut pas faire partie d'un nom de fichier.")},
+        UnrenamableCase{
+            "PrefixIntoASubdirectory",
+            QStringLiteral("sub/x"),
+            {},
+            QStringLiteral("Le préfixe « sub/x » ne peut pas faire partie d'un nom de fichier.")},
+        UnrenamableCase{
+            "TheLongestNewNameTooLong",
+            QString(250, u'p'),
+            {},
+            QStringLiteral("Le nouveau nom « ") + QString(250, u'p') +
+                QStringLiteral("10.txt » serait trop long : 256 octets, et un nom en a 255 au "
+                               "plus ici. Rien n'a été renommé.")}),
+    RowName());
 
 struct StartCase {
   const char* name;
@@ -334,28 +368,49 @@ TEST_F(MainWindowTest, WorkWindowTabOrderFollowsTheLayout) {
   EXPECT_EQ(FocusChainOrder(order), order);
 }
 
+struct NamedClass {
+  const char* name;
+  std::function<const QObject*()> find;
+  const char* class_name;
+};
+
+void PrintTo(const NamedClass& row, std::ostream* out) { *out << row.name; }
+
+class ClassNameTest : public MainWindowTest, public testing::WithParamInterface<NamedClass> {};
+
 // Qt knows every window and control class of the program by its own name, so that qobject_cast
 // finds them and a window tree reads true.
-TEST_F(MainWindowTest, EveryClassOfTheProgramIsKnownToQtByItsName) {
-  const std::pair<const QObject*, const char*> rows[] = {
-      {Form1, "TForm1"},
-      {Form2, "TForm2"},
-      {Form3, "TForm3"},
-      {Form1->FileListBox1, "platform::ui::FileListBox"},
-      {Form1->DirectoryListBox1, "platform::ui::DirectoryListBox"},
-      {Form1->DriveComboBox1, "platform::ui::DriveComboBox"},
-      {Form1->nb_zero, "platform::ui::SpinEdit"},
-      {Form1->Tous_extension, "platform::ui::RadioButton"},
-      {Form2->Icone_a, "platform::ui::AniIcon"},
-      {Form2->Controle->model(), "WorkLogModel"},
-      {Form2->Controle->itemDelegate(), "WorkLogDelegate"},
-      {Form1->FileListBox1->model(), "platform::ui::NameListModel"},
-      {Form1->DirectoryListBox1->model(), "platform::ui::DirectoryModel"},
-      {Form1->FileListBox1->itemDelegate(), "platform::ui::ListItemDelegate"},
-  };
-  for (const auto& [object, name] : rows) {
-    EXPECT_STREQ(object->metaObject()->className(), name);
-  }
+TEST_P(ClassNameTest, EveryClassOfTheProgramIsKnownToQtByItsName) {
+  EXPECT_STREQ(GetParam().find()->metaObject()->className(), GetParam().class_name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, ClassNameTest,
+    testing::Values(
+        NamedClass{"MainWindow", [] { return Form1; }, "TForm1"},
+        NamedClass{"WorkWindow", [] { return Form2; }, "TForm2"},
+        NamedClass{"AboutWindow", [] { return Form3; }, "TForm3"},
+        NamedClass{"FileList", [] { return Form1->FileListBox1; }, "platform::ui::FileListBox"},
+        NamedClass{"DirectoryList", [] { return Form1->DirectoryListBox1; },
+                   "platform::ui::DirectoryListBox"},
+        NamedClass{"DriveList", [] { return Form1->DriveComboBox1; },
+                   "platform::ui::DriveComboBox"},
+        NamedClass{"Zeros", [] { return Form1->nb_zero; }, "platform::ui::SpinEdit"},
+        NamedClass{"RadioButton", [] { return Form1->Tous_extension; },
+                   "platform::ui::RadioButton"},
+        NamedClass{"Animation", [] { return Form2->Icone_a; }, "platform::ui::AniIcon"},
+        NamedClass{"WorkLogModel", [] { return Form2->Controle->model(); }, "WorkLogModel"},
+        NamedClass{"WorkLogDelegate", [] { return Form2->Controle->itemDelegate(); },
+                   "WorkLogDelegate"},
+        NamedClass{"FileListModel", [] { return Form1->FileListBox1->model(); },
+                   "platform::ui::NameListModel"},
+        NamedClass{"DirectoryListModel", [] { return Form1->DirectoryListBox1->model(); },
+                   "platform::ui::DirectoryModel"},
+        NamedClass{"FileListDelegate", [] { return Form1->FileListBox1->itemDelegate(); },
+                   "platform::ui::ListItemDelegate"}),
+    RowName());
+
+TEST_F(MainWindowTest, QobjectCastFindsTheProgramsClasses) {
   EXPECT_NE(qobject_cast<platform::ui::Form*>(Form1), nullptr);
   EXPECT_NE(qobject_cast<platform::ui::FileListBox*>(Form1->findChild<QWidget*>("FileListBox1")),
             nullptr);
@@ -365,39 +420,47 @@ TEST_F(MainWindowTest, EveryClassOfTheProgramIsKnownToQtByItsName) {
 
 namespace {
 
+struct ReadingCase {
+  const char* name;
+  // Starts reading the list again, given the files' directory.
+  std::function<void(TempDir&)> start_reading;
+};
+
+void PrintTo(const ReadingCase& row, std::ostream* out) { *out << row.name; }
+
+class ReadingTest : public MainWindowTest, public testing::WithParamInterface<ReadingCase> {};
+
 // A list still being read (a slow directory, or one that changed on disk) may lack files: the
 // rename button waits for the whole list, and then renames every file of it.
-TEST_F(MainWindowTest, TheRenameButtonRefusesAListStillBeingRead) {
-  struct Case {
-    const char* name;
-    std::function<void()> start_reading;
-  };
-  const Case cases[] = {
-      {"file list read again", [] { Form1->FileListBox1->Update(); }},
-      {"directory being entered",
-       [this] { Form1->DirectoryListBox1->SetDirectory(files_.CreateDir("inner")); }},
-  };
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.name);
-    platform::ui::SetReadPatience(std::chrono::milliseconds::zero());
-    row.start_reading();
-    platform::ui::SetReadPatience(std::chrono::minutes(1));
-    const std::size_t boxes_before = boxes_.Boxes().size();
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-    ASSERT_EQ(boxes_.Boxes().size(), boxes_before + 1);
-    EXPECT_EQ(boxes_.Boxes().back().text,
-              QStringLiteral("Patience : la liste des fichiers est en cours de lecture. "
-                             "Réessayez dans un instant."));
-    EXPECT_EQ(boxes_.Boxes().back().icon, QMessageBox::Information);
-    EXPECT_FALSE(Form2->isVisible());
-    EXPECT_EQ(FilesOnDisk(), (Names{"a.txt", "b.gif", "x.DAT"}));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return !Form1->FileListBox1->Reading() && !Form1->DirectoryListBox1->Entering(); }));
-    Form1->DirectoryListBox1->SetDirectory(files_.path());
-  }
+TEST_P(ReadingTest, TheRenameButtonRefusesAListStillBeingRead) {
+  platform::ui::SetReadPatience(std::chrono::milliseconds::zero());
+  GetParam().start_reading(files_);
+  platform::ui::SetReadPatience(std::chrono::minutes(1));
+  const std::size_t boxes_before = boxes_.Boxes().size();
+  QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+  ASSERT_EQ(boxes_.Boxes().size(), boxes_before + 1);
+  EXPECT_EQ(boxes_.Boxes().back().text,
+            QStringLiteral("Patience : la liste des fichiers est en cours de lecture. "
+                           "Réessayez dans un instant."));
+  EXPECT_EQ(boxes_.Boxes().back().icon, QMessageBox::Information);
+  EXPECT_FALSE(Form2->isVisible());
+  EXPECT_EQ(FilesOnDisk(), (Names{"a.txt", "b.gif", "x.DAT"}));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] { return !Form1->FileListBox1->Reading() && !Form1->DirectoryListBox1->Entering(); }));
+  Form1->DirectoryListBox1->SetDirectory(files_.path());
   QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
   EXPECT_TRUE(Form2->isVisible());
   EXPECT_EQ(FilesOnDisk(), (Names{"DATA1.txt", "DATA2.gif", "DATA3.DAT"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, ReadingTest,
+    testing::Values(ReadingCase{"FileListReadAgain",
+                                [](TempDir&) { Form1->FileListBox1->Update(); }},
+                    ReadingCase{"DirectoryBeingEntered",
+                                [](TempDir& files) {
+                                  Form1->DirectoryListBox1->SetDirectory(files.CreateDir("inner"));
+                                }}),
+    RowName());
 
 }  // namespace
