@@ -20,10 +20,10 @@
 #include "filorda/version.h"
 #include "platform/cli/console.h"
 #include "platform/fs/directory.h"
-#include "platform/fs/left_batch.h"
 #include "platform/fs/path_rules.h"
 #include "platform/fs/rename_preview.h"
 #include "platform/fs/target_rules.h"
+#include "platform/fs/unfinished_batch.h"
 #include "renumber_core/batch.h"
 #include "renumber_core/journal.h"
 #include "renumber_core/name_text.h"
@@ -367,46 +367,47 @@ struct Outcome {
 };
 
 // The directory a run works in: the directory itself, or for a dry run a preview of it that
-// answers every step from one listing and changes nothing. Either way the batch a run left there
-// is read and checked once, under the directory's lock: a batch holds it alone, dry runs share it.
+// answers every step from one listing and changes nothing. Either way the batch a run left
+// unfinished there is read and checked once, under the directory's lock: a batch holds it alone,
+// dry runs share it.
 class RunDirectory {
  public:
   RunDirectory(const std::string& path, bool dry_run, const renumber::Mask& mask)
       : directory_(path) {
     directory_.LockFor(dry_run ? platform::fs::JournalFile::LockKind::Preview
                                : platform::fs::JournalFile::LockKind::Batch);
-    left_ = platform::fs::ReadLeftBatch(directory_);
+    unfinished_ = platform::fs::ReadUnfinishedBatch(directory_);
     if (dry_run) {
       listing_ = directory_.List(mask);
-      preview_.emplace(directory_, *listing_, left_ ? left_->leftover : std::nullopt);
+      preview_.emplace(directory_, *listing_, unfinished_ ? unfinished_->leftover : std::nullopt);
     }
   }
   RunDirectory(const RunDirectory&) = delete;
   RunDirectory& operator=(const RunDirectory&) = delete;
 
   platform::fs::Directory& directory() { return directory_; }
-  const std::optional<platform::fs::LeftBatch>& left() const { return left_; }
-  renumber::EntryRenamer& entries() {
-    return preview_ ? static_cast<renumber::EntryRenamer&>(*preview_) : directory_;
+  const std::optional<platform::fs::UnfinishedBatch>& unfinished() const { return unfinished_; }
+  renumber::BatchDirectory& batch_directory() {
+    return preview_ ? static_cast<renumber::BatchDirectory&>(*preview_) : directory_;
   }
   renumber::BatchTools Tools(renumber::WorkLogWriter& log) {
     renumber::BatchJournal& journal =
         preview_ ? static_cast<renumber::BatchJournal&>(*preview_) : directory_;
-    return {entries(), journal, log, &stop_requested};
+    return {batch_directory(), journal, log, &stop_requested};
   }
 
-  // Finishes the batch left here, first of all, as the run would.
-  renumber::BatchCounts FinishLeft(renumber::WorkLogWriter& log) {
-    if (preview_) return renumber::FinishBatch(left_->plan, Tools(log));
-    return platform::fs::FinishLeftBatch(directory_, *left_, log, &stop_requested);
+  // Resumes the unfinished batch here, first of all, as the run would.
+  renumber::BatchCounts ResumeUnfinished(renumber::WorkLogWriter& log) {
+    if (preview_) return renumber::ResumeBatch(unfinished_->plan, Tools(log));
+    return platform::fs::ResumeUnfinishedBatch(directory_, *unfinished_, log, &stop_requested);
   }
 
-  // The files listed under the run's mask now, after the batch left here was finished; a dry run
-  // with no batch left has them in the listing it answers from.
+  // The files listed under the run's mask now, after the unfinished batch here was resumed; a dry
+  // run with none has them in the listing it answers from.
   const std::vector<std::string>& Files(const renumber::Mask& mask) {
     if (!preview_) {
       files_ = directory_.List(mask).files;
-    } else if (left_) {
+    } else if (unfinished_) {
       files_ = preview_->FilesAfter(mask);
     } else {
       return listing_->files;
@@ -416,7 +417,7 @@ class RunDirectory {
 
  private:
   platform::fs::Directory directory_;
-  std::optional<platform::fs::LeftBatch> left_;
+  std::optional<platform::fs::UnfinishedBatch> unfinished_;
   std::optional<platform::fs::Listing> listing_;
   std::optional<platform::fs::RenamePreview> preview_;
   std::vector<std::string> files_;
@@ -448,7 +449,7 @@ int Renumber(const Options& options) {
   RunDirectory run(options.directory, options.dry_run, mask);
   LogPrinter log(options.null_records);
   Outcome outcome;
-  if (run.left()) outcome.Add(run.FinishLeft(log));
+  if (run.unfinished()) outcome.Add(run.ResumeUnfinished(log));
   bool listed_any = false;
   const bool asked_begun = !outcome.JournalStays();
   if (asked_begun) {
@@ -500,26 +501,28 @@ renumber::ReadLog ReadLogToUndo(const std::string& path) {
 // The batch a run cut short left, finished first as by any run. When it is this very undo, the
 // reversals it left out; when it is the log's own last batch, stopped, the log then holds all of
 // that batch.
-std::optional<std::vector<renumber::Reversal>> FinishLeftBatchFirst(RunDirectory& run,
-                                                                    renumber::ReadLog& read_log,
-                                                                    renumber::WorkLogWriter& log,
-                                                                    Outcome& outcome) {
-  const renumber::journal::Plan& plan = run.left()->plan.plan();
-  const auto exists = [&run](const std::string& name) { return run.entries().HasEntry(name); };
+std::optional<std::vector<renumber::Reversal>> ResumeUnfinishedBatchFirst(
+    RunDirectory& run, renumber::ReadLog& read_log, renumber::WorkLogWriter& log,
+    Outcome& outcome) {
+  const renumber::journal::Plan& plan = run.unfinished()->plan.plan();
+  const auto exists = [&run](const std::string& name) {
+    return run.batch_directory().HasEntry(name);
+  };
   std::optional<std::vector<renumber::Reversal>> rest =
       renumber::ReversalsBesides(plan, renumber::Reversals(read_log, exists));
-  const bool logged_batch_left = !rest && renumber::IsCutShortBatchOf(plan, read_log);
+  const bool logged_batch_unfinished = !rest && renumber::IsCutShortBatchOf(plan, read_log);
   renumber::BatchRecorder finishing(log);
-  outcome.Add(run.FinishLeft(finishing));
-  if (logged_batch_left && !outcome.JournalStays()) read_log.batches.back() = finishing.batch();
+  outcome.Add(run.ResumeUnfinished(finishing));
+  if (logged_batch_unfinished && !outcome.JournalStays())
+    read_log.batches.back() = finishing.batch();
   return rest;
 }
 
 // The directory as an undo sees it: files only. A run renames no directory, so a directory that
 // bears a name the log gave a file is not that file, and an undo never moves it.
-class FilesOnly final : public renumber::EntryRenamer {
+class FilesOnly final : public renumber::BatchDirectory {
  public:
-  FilesOnly(renumber::EntryRenamer& entries, const platform::fs::Directory& directory)
+  FilesOnly(renumber::BatchDirectory& entries, const platform::fs::Directory& directory)
       : entries_(entries) {
     for (const std::string& name : directory.Subdirectories()) directories_.insert(Key(name));
   }
@@ -537,14 +540,14 @@ class FilesOnly final : public renumber::EntryRenamer {
     return entries_.IgnoresLetterCase() ? entries_.CaseFolded(name) : name;
   }
 
-  renumber::EntryRenamer& entries_;
+  renumber::BatchDirectory& entries_;
   std::set<std::string> directories_;
 };
 
 enum class NothingToUndo { No, NoneDone, NoneHere, AlreadyUndone };
 
 NothingToUndo WhyNothingToUndo(const std::vector<renumber::Reversal>& reversals,
-                               renumber::EntryRenamer& entries) {
+                               renumber::BatchDirectory& entries) {
   if (reversals.empty()) return NothingToUndo::NoneDone;
   // An undo killed after its journal went is done: a second one would find every file changed.
   if (renumber::LooksUndone(reversals, entries)) return NothingToUndo::AlreadyUndone;
@@ -580,12 +583,12 @@ void SayNothingToUndo(NothingToUndo why, const Options& options) {
 int Undo(const Options& options) {
   renumber::ReadLog read_log = ReadLogToUndo(*options.undo_log);
   RunDirectory run(options.directory, options.dry_run, renumber::Mask{});
-  renumber::EntryRenamer& entries = run.entries();
+  renumber::BatchDirectory& entries = run.batch_directory();
   LogPrinter log(options.null_records);
   Outcome outcome;
   std::optional<std::vector<renumber::Reversal>> rest;  // when the journal is this undo's
-  if (run.left()) {
-    rest = FinishLeftBatchFirst(run, read_log, log, outcome);
+  if (run.unfinished()) {
+    rest = ResumeUnfinishedBatchFirst(run, read_log, log, outcome);
     log.Separate();
   }
   NothingToUndo nothing = NothingToUndo::No;

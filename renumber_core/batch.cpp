@@ -37,7 +37,7 @@ class Batch {
       : names_(names),
         targets_(std::move(targets)),
         tools_(tools),
-        plan_(names, targets_, ignores_letter_case, tools.entries) {
+        plan_(names, targets_, ignores_letter_case, tools.directory) {
     state_.assign(plan_.Size(), State::Pending);
     for (Index i = 0; i < plan_.Size(); ++i) {
       if (plan_.RoleOf(i) == Role::Keep) state_[i] = State::Done;
@@ -46,32 +46,33 @@ class Batch {
 
   BatchCounts Run() {
     if (plan_.HasMoves()) {
-      ring_temps_ = ChooseRingTemps(plan_, tools_.entries);
-      const auto text = PlanToKeep::InPieces([this](const PlanToKeep::Piece& piece) {
-        return journal::WritePlan(piece, plan_.IgnoresLetterCase(), names_, targets_, ring_temps_);
+      ring_temps_ = ChooseRingTemps(plan_, tools_.directory);
+      const auto text = PlanToWrite::InPieces([this](const PlanToWrite::Piece& piece) {
+        return journal::WritePlanInPieces(piece, plan_.IgnoresLetterCase(), names_, targets_,
+                                          ring_temps_);
       });
-      if (auto error = tools_.journal.Keep(text)) {
+      if (auto error = tools_.journal.WritePlan(text)) {
         FailEveryMove(*error);
-        return Finish();
+        return Conclude();
       }
-      journal_kept_ = true;
+      plan_in_journal_ = true;
       Execute(nullptr);
     }
-    return Finish();
+    return Conclude();
   }
 
   BatchCounts Resume(const journal::Plan& plan) {
     ring_temps_ = plan.ring_temps;
-    journal_kept_ = true;
+    plan_in_journal_ = true;
     // Every step taken, only the journal's removal failed: nothing to log, only the journal to go.
-    if (plan.finished || EveryStepTaken(plan_, plan.ring_marks, ring_temps_, tools_.entries)) {
+    if (plan.finished || EveryStepTaken(plan_, plan.ring_marks, ring_temps_, tools_.directory)) {
       BatchCounts counts;
-      counts.journal_not_removed = tools_.journal.Discard();
+      counts.journal_not_removed = tools_.journal.EndBatch();
       return counts;
     }
-    tools_.log.Text(kFinishingLine);
+    tools_.log.Text(kResumingLine);
     Execute(&plan.ring_marks);
-    return Finish();
+    return Conclude();
   }
 
  private:
@@ -103,7 +104,7 @@ class Batch {
 
   void RunRepeatsOf(Index first) {
     for (Index r = plan_.NextRepeatOf(first); r != kNone; r = plan_.NextRepeatOf(r)) {
-      Record(r, tools_.entries.RenameEntry(names_[r], targets_[r]));
+      Record(r, tools_.directory.RenameEntry(names_[r], targets_[r]));
     }
   }
 
@@ -119,7 +120,7 @@ class Batch {
   }
 
   bool Step(Index i, const std::string& from) {
-    const bool done = Record(i, tools_.entries.RenameEntry(from, targets_[i]));
+    const bool done = Record(i, tools_.directory.RenameEntry(from, targets_[i]));
     RunRepeatsOf(i);
     return done;
   }
@@ -137,7 +138,7 @@ class Batch {
   void Execute(const RingMarks* marks) {
     for (Index tail : plan_.ChainTails()) {
       if (Halted()) return;
-      RunChain(tail, marks != nullptr ? ChainProgress(plan_, tail, tools_.entries) : 0);
+      RunChain(tail, marks != nullptr ? ChainProgress(plan_, tail, tools_.directory) : 0);
       EmitDecided();
     }
     for (std::size_t ring = 0; ring < plan_.RingStarts().size(); ++ring) {
@@ -189,7 +190,7 @@ class Batch {
     const Index start = plan_.RingStarts()[ring];
     const std::vector<Index> members = plan_.RingMembers(start);
     const RingProgress progress =
-        RingProgressOf(plan_, ring, members, marks, ring_temps_, tools_.entries);
+        RingProgressOf(plan_, ring, members, marks, ring_temps_, tools_.directory);
     switch (progress.stage) {
       case RingProgress::Stage::NotBegun:
         return RunRing(ring);
@@ -227,15 +228,15 @@ class Batch {
     const std::string& temp = ring_temps_.at(ring);
     RenameResult last = NameTaken();
     if (!blocked) {
-      if (auto error =
-              tools_.journal.Add(journal::RingMarkRecord(ring, journal::RingMark::LastStepDue))) {
+      if (auto error = tools_.journal.AddRecord(
+              journal::RingMarkRecord(ring, journal::RingMark::LastStepDue))) {
         return HaltAtTemp(start, temp, std::move(*error));
       }
-      last = tools_.entries.RenameEntry(temp, targets_[start]);
+      last = tools_.directory.RenameEntry(temp, targets_[start]);
     }
     if (Record(start, std::move(last))) return;
     if (auto error =
-            tools_.journal.Add(journal::RingMarkRecord(ring, journal::RingMark::Undoing))) {
+            tools_.journal.AddRecord(journal::RingMarkRecord(ring, journal::RingMark::Undoing))) {
       // Undone without the mark, a ring marked at its last step would read as done.
       halted_ = true;
       now_named_[start] = temp;
@@ -254,7 +255,7 @@ class Batch {
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
       // Should a file fail to go back, the ones before it cannot either: they stay under their
       // new names, and `start` stays at the temporary name, which its line then gives.
-      if (tools_.entries.RenameEntry(targets_[*it], names_[*it]).status != RenameStatus::Done) {
+      if (tools_.directory.RenameEntry(targets_[*it], names_[*it]).status != RenameStatus::Done) {
         // Half of the ring moved: only its plan can bring the files to where they were going.
         keep_plan_ = true;
         now_named_[start] = temp;
@@ -262,7 +263,7 @@ class Batch {
       }
       Record(*it, NameTaken());
     }
-    RenameResult back = tools_.entries.RenameEntry(temp, names_[start]);
+    RenameResult back = tools_.directory.RenameEntry(temp, names_[start]);
     if (back.status == RenameStatus::Done) return;
     keep_plan_ = true;
     Record(start, std::move(back));
@@ -278,7 +279,7 @@ class Batch {
     bool short_form = false;
     int number = 0;
     for (int tries = 0; tries < kTempCandidates; ++tries) {
-      last = tools_.entries.RenameEntry(names_[start], temp);
+      last = tools_.directory.RenameEntry(names_[start], temp);
       if (last.status == RenameStatus::Done) return true;
       if (last.status == RenameStatus::Failed) {
         if (short_form) break;
@@ -288,7 +289,7 @@ class Batch {
       do {
         temp = TempCandidate(names_[start], short_form, ++number);
       } while (plan_.MoverNamed(temp) != kNone);
-      if (auto error = tools_.journal.Add(journal::RingTempRecord(ring, temp))) {
+      if (auto error = tools_.journal.AddRecord(journal::RingTempRecord(ring, temp))) {
         last = {RenameStatus::Failed, std::move(*error), true};
         break;
       }
@@ -331,10 +332,12 @@ class Batch {
     }
   }
 
-  BatchCounts Finish() {
-    const bool plan_kept = journal_kept_ && !interrupted_ && (halted_ || keep_plan_);
-    if (journal_kept_ && !interrupted_ && !plan_kept) {
-      counts_.journal_not_removed = tools_.journal.Discard();
+  // The batch is over: its journal ends unless the plan must stay, the lines not given yet are
+  // given, then the summary.
+  BatchCounts Conclude() {
+    const bool plan_kept = plan_in_journal_ && !interrupted_ && (halted_ || keep_plan_);
+    if (plan_in_journal_ && !interrupted_ && !plan_kept) {
+      counts_.journal_not_removed = tools_.journal.EndBatch();
     }
     // A run cut short has files it never reached: they have no line.
     for (; next_line_ < Size(); ++next_line_) {
@@ -360,7 +363,7 @@ class Batch {
   std::unordered_map<Index, std::string> reasons_;
   std::unordered_map<Index, std::string> now_named_;
 
-  bool journal_kept_ = false;
+  bool plan_in_journal_ = false;
   bool interrupted_ = false;
   bool halted_ = false;     // a journal record could not be written: no step after it
   bool keep_plan_ = false;  // a step failed in a way a later run may get past
@@ -372,7 +375,7 @@ class Batch {
 
 BatchCounts RenameFiles(const std::vector<std::string>& names, std::vector<std::string> targets,
                         const BatchTools& tools) {
-  const bool ignores_letter_case = !names.empty() && tools.entries.IgnoresLetterCase();
+  const bool ignores_letter_case = !names.empty() && tools.directory.IgnoresLetterCase();
   return Batch(names, std::move(targets), ignores_letter_case, tools).Run();
 }
 
@@ -381,7 +384,7 @@ BatchCounts RenumberFiles(const std::vector<std::string>& names, const RenumberS
   return RenameFiles(names, TargetNames(names, settings), tools);
 }
 
-BatchCounts FinishBatch(const LeftPlan& left, const BatchTools& tools) {
+BatchCounts ResumeBatch(const UnfinishedPlan& left, const BatchTools& tools) {
   const journal::Plan& plan = left.plan();
   return Batch(plan.names, plan.targets, plan.ignores_letter_case, tools).Resume(plan);
 }

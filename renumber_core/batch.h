@@ -31,28 +31,28 @@ struct JournalCheck;
 // The plan of a journal that a batch left, read and found to be one this program could have made
 // for the directory: every name a name of that one directory, no two files wanting one name, every
 // ring of the plan with its temporary name, nothing recorded of a ring or a rename the plan does
-// not hold. Only CheckJournal makes one, so a plan that reaches FinishBatch is always sound.
-class LeftPlan {
+// not hold. Only CheckJournal makes one, so a plan that reaches ResumeBatch is always sound.
+class UnfinishedPlan {
  public:
   const journal::Plan& plan() const { return plan_; }
 
  private:
-  friend JournalCheck CheckJournal(std::string_view text, EntryRenamer& entries);
-  explicit LeftPlan(journal::Plan plan) : plan_(std::move(plan)) {}
+  friend JournalCheck CheckJournal(std::string_view text, BatchDirectory& directory);
+  explicit UnfinishedPlan(journal::Plan plan) : plan_(std::move(plan)) {}
   journal::Plan plan_;
 };
 
 // What a journal's text holds: the plan, or why it cannot be one of this program (as a user reads
 // it, after "endommagé : ").
 struct JournalCheck {
-  std::optional<LeftPlan> plan;
+  std::optional<UnfinishedPlan> plan;
   std::string damage;
 };
-JournalCheck CheckJournal(std::string_view text, EntryRenamer& entries);
+JournalCheck CheckJournal(std::string_view text, BatchDirectory& directory);
 
 // Finishes, exactly as planned, the batch whose journal a run left behind, and logs it as that
 // batch would have under a line that says so. A plan whose every step was taken already is only
 // removed, and logs nothing.
-BatchCounts FinishBatch(const LeftPlan& plan, const BatchTools& tools);
+BatchCounts ResumeBatch(const UnfinishedPlan& plan, const BatchTools& tools);
 
 }  // namespace renumber

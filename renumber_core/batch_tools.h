@@ -30,9 +30,9 @@ struct RenameResult {
 };
 
 // The directory a batch works in, as far as the batch needs it.
-class EntryRenamer {
+class BatchDirectory {
  public:
-  virtual ~EntryRenamer() = default;
+  virtual ~BatchDirectory() = default;
   // Renames an entry, failing rather than replacing an entry that already answers to the new name.
   virtual RenameResult RenameEntry(const std::string& from, const std::string& to) = 0;
   // True when an entry answers to `name`.
@@ -46,7 +46,7 @@ class EntryRenamer {
 // The text of a batch's plan, as a journal asks for it: whole, or handed over in pieces as it is
 // written, so that a journal writing to a file never holds a large plan whole. A function that
 // gives the text whole is a plan too.
-class PlanToKeep {
+class PlanToWrite {
  public:
   // Takes the next piece of the text; false when it could not.
   using Piece = std::function<bool(std::string_view)>;
@@ -55,10 +55,10 @@ class PlanToKeep {
 
   // A function giving the text converts, as a plan is one.
   template <class Whole>
-  requires std::is_invocable_r_v<std::string, const Whole&> PlanToKeep(Whole whole)
+  requires std::is_invocable_r_v<std::string, const Whole&> PlanToWrite(Whole whole)
       : writer_([whole = std::move(whole)](const Piece& piece) { return piece(whole()); }) {}
 
-  static PlanToKeep InPieces(Writer writer) { return PlanToKeep(std::move(writer)); }
+  static PlanToWrite InPieces(Writer writer) { return PlanToWrite(std::move(writer)); }
 
   // The text whole.
   std::string operator()() const {
@@ -73,7 +73,7 @@ class PlanToKeep {
   bool WriteTo(const Piece& piece) const { return writer_(piece); }
 
  private:
-  explicit PlanToKeep(Writer writer) : writer_(std::move(writer)) {}
+  explicit PlanToWrite(Writer writer) : writer_(std::move(writer)) {}
 
   Writer writer_;
 };
@@ -86,17 +86,19 @@ class PlanToKeep {
 class BatchJournal {
  public:
   virtual ~BatchJournal() = default;
-  [[nodiscard]] virtual std::optional<std::string> Keep(const PlanToKeep& plan) = 0;
-  [[nodiscard]] virtual std::optional<std::string> Add(std::string_view record) = 0;
+  // Before the first rename: the batch's plan, whole.
+  [[nodiscard]] virtual std::optional<std::string> WritePlan(const PlanToWrite& plan) = 0;
+  // Before a step the plan alone does not tell of: a ring's temporary name, how far a ring got.
+  [[nodiscard]] virtual std::optional<std::string> AddRecord(std::string_view record) = 0;
   // The batch is over: its renames are made durable and the plan goes. Should the plan stay, the
   // reason, and the journal is marked finished where it can be, so that no run replays it.
-  [[nodiscard]] virtual std::optional<std::string> Discard() = 0;
+  [[nodiscard]] virtual std::optional<std::string> EndBatch() = 0;
 };
 
 // What a batch works with: the directory, its journal, its log, and a flag that asks it to stop
 // early (between two steps; a ring of renames already opened is closed first).
 struct BatchTools {
-  EntryRenamer& entries;
+  BatchDirectory& directory;
   BatchJournal& journal;
   WorkLogWriter& log;
   const std::atomic<bool>* stop = nullptr;

@@ -130,9 +130,10 @@ bool ReadRecord(Reader& reader, char tag, Plan& plan, bool& complete) {
 
 }  // namespace
 
-bool WritePlan(const std::function<bool(std::string_view)>& write, bool ignores_letter_case,
-               const std::vector<std::string>& names, const std::vector<std::string>& targets,
-               const std::map<std::size_t, std::string>& ring_temps) {
+bool WritePlanInPieces(const std::function<bool(std::string_view)>& write, bool ignores_letter_case,
+                       const std::vector<std::string>& names,
+                       const std::vector<std::string>& targets,
+                       const std::map<std::size_t, std::string>& ring_temps) {
   constexpr std::size_t kPieceSize = 64 * 1024;
   std::string piece(kHeader);
   piece.reserve(kPieceSize + 1024);
@@ -162,7 +163,7 @@ std::string PlanText(bool ignores_letter_case, const std::vector<std::string>& n
                      const std::vector<std::string>& targets,
                      const std::map<std::size_t, std::string>& ring_temps) {
   std::string text;
-  WritePlan(
+  WritePlanInPieces(
       [&](std::string_view piece) {
         text.append(piece);
         return true;

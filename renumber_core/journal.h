@@ -46,9 +46,10 @@ struct Plan {
 // The journal written before the first rename, handed to `write` in pieces of some 64 KiB, in
 // order, so that a large plan is never held whole; false as soon as `write` returns false.
 // `names` and `targets` are read, not kept.
-bool WritePlan(const std::function<bool(std::string_view)>& write, bool ignores_letter_case,
-               const std::vector<std::string>& names, const std::vector<std::string>& targets,
-               const std::map<std::size_t, std::string>& ring_temps);
+bool WritePlanInPieces(const std::function<bool(std::string_view)>& write, bool ignores_letter_case,
+                       const std::vector<std::string>& names,
+                       const std::vector<std::string>& targets,
+                       const std::map<std::size_t, std::string>& ring_temps);
 // The same text, whole.
 std::string PlanText(bool ignores_letter_case, const std::vector<std::string>& names,
                      const std::vector<std::string>& targets,

@@ -8,11 +8,11 @@ namespace renumber {
 
 RenamePlan::RenamePlan(const std::vector<std::string>& names,
                        const std::vector<std::string>& targets, bool ignores_letter_case,
-                       const EntryRenamer& entries)
+                       const BatchDirectory& directory)
     : names_(names),
       targets_(targets),
       ignores_letter_case_(ignores_letter_case),
-      entries_(entries),
+      directory_(directory),
       movers_(KeyOf{this}, names.size()) {
   const Index n = Size();
   role_.assign(n, Role::Move);
@@ -22,7 +22,7 @@ RenamePlan::RenamePlan(const std::vector<std::string>& names,
   if (ignores_letter_case_) folded_.reserve(n);
   std::unordered_map<std::string_view, Index> last_repeat;
   for (Index i = 0; i < n; ++i) {
-    if (ignores_letter_case_) folded_.push_back(entries_.CaseFolded(names_[i]));
+    if (ignores_letter_case_) folded_.push_back(directory_.CaseFolded(names_[i]));
     if (targets_[i] == names_[i]) {
       role_[i] = Role::Keep;
       continue;
@@ -47,7 +47,7 @@ std::string_view RenamePlan::NameKey(Index i) const {
 }
 
 RenamePlan::Index RenamePlan::MoverNamed(const std::string& name) const {
-  return ignores_letter_case_ ? movers_.Find(entries_.CaseFolded(name)) : movers_.Find(name);
+  return ignores_letter_case_ ? movers_.Find(directory_.CaseFolded(name)) : movers_.Find(name);
 }
 
 // A name listed twice is one file: it moves with its first listing, and each later listing comes
@@ -101,7 +101,8 @@ std::string TempCandidate(std::string_view name, bool short_form, int number) {
   return temp;
 }
 
-std::map<std::size_t, std::string> ChooseRingTemps(const RenamePlan& plan, EntryRenamer& entries) {
+std::map<std::size_t, std::string> ChooseRingTemps(const RenamePlan& plan,
+                                                   BatchDirectory& directory) {
   std::map<std::size_t, std::string> temps;
   const std::vector<RenamePlan::Index>& starts = plan.RingStarts();
   for (std::size_t ring = 0; ring < starts.size(); ++ring) {
@@ -109,7 +110,7 @@ std::map<std::size_t, std::string> ChooseRingTemps(const RenamePlan& plan, Entry
     std::string temp;
     for (int number = 0; number < kTempCandidates; ++number) {
       temp = TempCandidate(name, false, number);
-      if (plan.MoverNamed(temp) == RenamePlan::kNone && !entries.HasEntry(temp)) break;
+      if (plan.MoverNamed(temp) == RenamePlan::kNone && !directory.HasEntry(temp)) break;
     }
     temps[ring] = std::move(temp);
   }

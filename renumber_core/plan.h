@@ -30,10 +30,10 @@ class RenamePlan {
   // same source right after that one's move and meets what the file system says about it.
   enum class Role : std::uint8_t { Keep, Move, Repeat };
 
-  // `names` and `targets` must outlive the plan; `entries` folds names where letter case is
+  // `names` and `targets` must outlive the plan; `directory` folds names where letter case is
   // ignored. No two targets may be one name.
   RenamePlan(const std::vector<std::string>& names, const std::vector<std::string>& targets,
-             bool ignores_letter_case, const EntryRenamer& entries);
+             bool ignores_letter_case, const BatchDirectory& directory);
   RenamePlan(const RenamePlan&) = delete;
   RenamePlan& operator=(const RenamePlan&) = delete;
 
@@ -65,7 +65,7 @@ class RenamePlan {
   const std::vector<std::string>& names_;
   const std::vector<std::string>& targets_;
   const bool ignores_letter_case_;
-  const EntryRenamer& entries_;
+  const BatchDirectory& directory_;
 
   std::vector<Role> role_;
   std::vector<bool> target_held_;  // another moving file holds file i's target
@@ -89,6 +89,7 @@ inline constexpr int kTempCandidates = 16;
 std::string TempCandidate(std::string_view name, bool short_form, int number);
 
 // A free temporary name for each ring of `plan`, by ring number.
-std::map<std::size_t, std::string> ChooseRingTemps(const RenamePlan& plan, EntryRenamer& entries);
+std::map<std::size_t, std::string> ChooseRingTemps(const RenamePlan& plan,
+                                                   BatchDirectory& directory);
 
 }  // namespace renumber

@@ -14,11 +14,12 @@ namespace renumber {
 // The names of the chain, in the order the steps free them (the tail's target, the tail's name,
 // its waiter's name, ...), are all taken but one, and that one is free after as many steps as it
 // stands places down the order.
-std::size_t ChainProgress(const RenamePlan& plan, RenamePlan::Index tail, EntryRenamer& entries) {
-  if (!entries.HasEntry(plan.Target(tail))) return 0;
+std::size_t ChainProgress(const RenamePlan& plan, RenamePlan::Index tail,
+                          BatchDirectory& directory) {
+  if (!directory.HasEntry(plan.Target(tail))) return 0;
   std::size_t position = 1;
   for (RenamePlan::Index i = tail; i != RenamePlan::kNone; i = plan.WaiterOf(i), ++position) {
-    if (!entries.HasEntry(plan.Name(i))) return position;
+    if (!directory.HasEntry(plan.Name(i))) return position;
   }
   return 0;  // no name free: the first step never got its target
 }
@@ -33,10 +34,10 @@ bool LastStepDue(const RingMarks& marks, std::size_t ring) {
 // How many members have followed, told by the one name of the ring that is free.
 std::optional<std::size_t> FreeNameInRing(const RenamePlan& plan, RenamePlan::Index start,
                                           const std::vector<RenamePlan::Index>& members,
-                                          EntryRenamer& entries) {
-  if (!entries.HasEntry(plan.Name(start))) return 0;
+                                          BatchDirectory& directory) {
+  if (!directory.HasEntry(plan.Name(start))) return 0;
   for (std::size_t j = 0; j < members.size(); ++j) {
-    if (!entries.HasEntry(plan.Name(members[j]))) return j + 1;
+    if (!directory.HasEntry(plan.Name(members[j]))) return j + 1;
   }
   return std::nullopt;
 }
@@ -45,27 +46,27 @@ std::optional<std::size_t> FreeNameInRing(const RenamePlan& plan, RenamePlan::In
 
 RingProgress RingProgressOf(const RenamePlan& plan, std::size_t ring,
                             const std::vector<RenamePlan::Index>& members, const RingMarks& marks,
-                            const RingTemps& temps, EntryRenamer& entries) {
+                            const RingTemps& temps, BatchDirectory& directory) {
   using Stage = RingProgress::Stage;
   const bool last_step_due = LastStepDue(marks, ring);
-  if (!entries.HasEntry(temps.at(ring))) {
+  if (!directory.HasEntry(temps.at(ring))) {
     return {last_step_due ? Stage::Done : Stage::NotBegun, members.size()};
   }
   if (last_step_due) return {Stage::Following, members.size()};
   const std::optional<std::size_t> free =
-      FreeNameInRing(plan, plan.RingStarts()[ring], members, entries);
+      FreeNameInRing(plan, plan.RingStarts()[ring], members, directory);
   // No name free: the temporary name is another file's, and the ring never began.
   if (!free) return {Stage::NotBegun, 0};
   return {Stage::Following, *free};
 }
 
 bool EveryStepTaken(const RenamePlan& plan, const RingMarks& marks, const RingTemps& temps,
-                    EntryRenamer& entries) {
+                    BatchDirectory& directory) {
   for (RenamePlan::Index tail : plan.ChainTails()) {
-    if (ChainProgress(plan, tail, entries) != plan.ChainLength(tail)) return false;
+    if (ChainProgress(plan, tail, directory) != plan.ChainLength(tail)) return false;
   }
   for (std::size_t ring = 0; ring < plan.RingStarts().size(); ++ring) {
-    if (!LastStepDue(marks, ring) || entries.HasEntry(temps.at(ring))) return false;
+    if (!LastStepDue(marks, ring) || directory.HasEntry(temps.at(ring))) return false;
   }
   return true;
 }
@@ -87,7 +88,7 @@ bool IsTempName(std::string_view name) {
 }
 
 // What the plan's text can be wrong in before its rings are known.
-std::optional<std::string> NameFault(const journal::Plan& plan, const EntryRenamer& entries) {
+std::optional<std::string> NameFault(const journal::Plan& plan, const BatchDirectory& directory) {
   if (plan.names.size() >= RenamePlan::kNone) return "trop de fichiers";
   std::unordered_set<std::string> wanted;
   for (std::size_t i = 0; i < plan.names.size(); ++i) {
@@ -95,7 +96,7 @@ std::optional<std::string> NameFault(const journal::Plan& plan, const EntryRenam
       return "un nom qui n'est pas celui d'un fichier du répertoire";
     }
     const std::string& target = plan.targets[i];
-    if (!wanted.insert(plan.ignores_letter_case ? entries.CaseFolded(target) : target).second) {
+    if (!wanted.insert(plan.ignores_letter_case ? directory.CaseFolded(target) : target).second) {
       return "deux fichiers pour un même nom";
     }
   }
@@ -112,7 +113,7 @@ std::optional<std::string> NameFault(const journal::Plan& plan, const EntryRenam
         std::find(plan.names.begin(), plan.names.end(), note->from) != plan.names.end() ||
         is_temp(note->from);
     const bool to_ours =
-        wanted.contains(plan.ignores_letter_case ? entries.CaseFolded(note->to) : note->to) ||
+        wanted.contains(plan.ignores_letter_case ? directory.CaseFolded(note->to) : note->to) ||
         is_temp(note->to);
     if (!from_ours || !to_ours) return "un renommage qui n'est pas du plan";
   }
@@ -136,15 +137,15 @@ std::optional<std::string> RingFault(const journal::Plan& plan, const RenamePlan
 
 }  // namespace
 
-JournalCheck CheckJournal(std::string_view text, EntryRenamer& entries) {
+JournalCheck CheckJournal(std::string_view text, BatchDirectory& directory) {
   journal::Reading reading = journal::ReadPlan(text);
   if (!reading.plan) return {std::nullopt, std::move(reading.damage)};
   journal::Plan& plan = *reading.plan;
-  if (auto fault = NameFault(plan, entries)) return {std::nullopt, std::move(*fault)};
+  if (auto fault = NameFault(plan, directory)) return {std::nullopt, std::move(*fault)};
   // The rings are the batch's own reading of the plan; only the names of the directory are asked.
-  const RenamePlan rings(plan.names, plan.targets, plan.ignores_letter_case, entries);
+  const RenamePlan rings(plan.names, plan.targets, plan.ignores_letter_case, directory);
   if (auto fault = RingFault(plan, rings)) return {std::nullopt, std::move(*fault)};
-  return {LeftPlan(std::move(plan)), {}};
+  return {UnfinishedPlan(std::move(plan)), {}};
 }
 
 }  // namespace renumber

@@ -23,7 +23,8 @@ using RingMarks = std::map<std::size_t, journal::RingMark>;
 using RingTemps = std::map<std::size_t, std::string>;
 
 // How many steps of the chain from `tail` were taken.
-std::size_t ChainProgress(const RenamePlan& plan, RenamePlan::Index tail, EntryRenamer& entries);
+std::size_t ChainProgress(const RenamePlan& plan, RenamePlan::Index tail,
+                          BatchDirectory& directory);
 
 // Where a ring stands: not begun (its temporary name free and no mark, or taken by a file of
 // another), following (its first file aside, `followed` members in their new names; at its last
@@ -35,11 +36,11 @@ struct RingProgress {
 };
 RingProgress RingProgressOf(const RenamePlan& plan, std::size_t ring,
                             const std::vector<RenamePlan::Index>& members, const RingMarks& marks,
-                            const RingTemps& temps, EntryRenamer& entries);
+                            const RingTemps& temps, BatchDirectory& directory);
 
 // Every chain's names all taken but the one its last step freed, and every ring marked at its last
 // step with its temporary name gone.
 bool EveryStepTaken(const RenamePlan& plan, const RingMarks& marks, const RingTemps& temps,
-                    EntryRenamer& entries);
+                    BatchDirectory& directory);
 
 }  // namespace renumber

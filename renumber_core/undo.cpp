@@ -120,7 +120,7 @@ std::optional<std::size_t> CountIn(std::string_view line, std::string (*summary)
 }
 
 bool IsBatchText(std::string_view line) {
-  return line == kInterruptedLine || line == kFinishingLine || line == kPlanKeptLine ||
+  return line == kInterruptedLine || line == kResumingLine || line == kPlanKeptLine ||
          CountIn(line, DoneSummary) || CountIn(line, FailedSummary);
 }
 
@@ -273,8 +273,7 @@ LogReading ReadItems(std::vector<Item> items) {
   LogReading reading;
   ReadLog log;
   std::size_t at = 0;
-  const bool finished_first =
-      !items.empty() && !items[0].is_file && items[0].text == kFinishingLine;
+  const bool finished_first = !items.empty() && !items[0].is_file && items[0].text == kResumingLine;
   if (finished_first) ++at;
   while (at < items.size()) {
     if (log.batches.size() == (finished_first ? 2u : 1u) ||
@@ -431,33 +430,33 @@ namespace {
 
 // How the directory tells names apart.
 std::function<std::string(const std::string&)> NameKey(const std::vector<Reversal>& reversals,
-                                                       EntryRenamer& entries) {
-  if (reversals.empty() || !entries.IgnoresLetterCase()) {
+                                                       BatchDirectory& directory) {
+  if (reversals.empty() || !directory.IgnoresLetterCase()) {
     return [](const std::string& name) { return name; };
   }
-  return [&entries](const std::string& name) { return entries.CaseFolded(name); };
+  return [&directory](const std::string& name) { return directory.CaseFolded(name); };
 }
 
 }  // namespace
 
-bool LooksUndone(const std::vector<Reversal>& reversals, EntryRenamer& entries) {
-  const auto key = NameKey(reversals, entries);
+bool LooksUndone(const std::vector<Reversal>& reversals, BatchDirectory& directory) {
+  const auto key = NameKey(reversals, directory);
   std::set<std::string> given_back;
   for (const Reversal& reversal : reversals) {
-    if (!entries.HasEntry(reversal.to)) return false;
+    if (!directory.HasEntry(reversal.to)) return false;
     given_back.insert(key(reversal.to));
   }
   bool gone = false;
   for (const Reversal& reversal : reversals) {
     if (given_back.contains(key(reversal.from))) continue;
-    if (entries.HasEntry(reversal.from)) return false;
+    if (directory.HasEntry(reversal.from)) return false;
     gone = true;
   }
   return gone;
 }
 
-UndoPlan PlanUndo(const std::vector<Reversal>& reversals, EntryRenamer& entries) {
-  const auto key = NameKey(reversals, entries);
+UndoPlan PlanUndo(const std::vector<Reversal>& reversals, BatchDirectory& directory) {
+  const auto key = NameKey(reversals, directory);
   std::unordered_map<std::string, std::size_t> froms;
   std::unordered_map<std::string, std::size_t> tos;
   for (const Reversal& reversal : reversals) {
@@ -471,7 +470,7 @@ UndoPlan PlanUndo(const std::vector<Reversal>& reversals, EntryRenamer& entries)
     if (reason.empty() && (froms[key(reversal.from)] > 1 || tos[key(reversal.to)] > 1)) {
       reason = kNamedTwice;
     }
-    if (reason.empty() && !entries.HasEntry(reversal.from)) reason = kFileGone;
+    if (reason.empty() && !directory.HasEntry(reversal.from)) reason = kFileGone;
     if (!reason.empty()) {
       plan.left_alone.push_back({i, reversal, std::move(reason)});
       continue;

@@ -107,12 +107,12 @@ struct UndoPlan {
 
 // A file whose name now is gone is left alone, and so is every file a refused or twice-given
 // name concerns; the batch meets the rest as any batch does (a name taken by another file fails).
-UndoPlan PlanUndo(const std::vector<Reversal>& reversals, EntryRenamer& entries);
+UndoPlan PlanUndo(const std::vector<Reversal>& reversals, BatchDirectory& directory);
 
 // True when the directory shows these reversals done: every name they give back is there, and
 // every name they take away and do not give back is gone, at least one. A ring of names shows
 // nothing either way, and is not taken for done.
-bool LooksUndone(const std::vector<Reversal>& reversals, EntryRenamer& entries);
+bool LooksUndone(const std::vector<Reversal>& reversals, BatchDirectory& directory);
 
 // What a reversal names twice, or a file the log names twice, fails with.
 extern const std::string_view kNamedTwice;

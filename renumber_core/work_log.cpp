@@ -24,7 +24,7 @@ const std::string_view kFileGone = "Fichier introuvable";
 const std::string_view kNothingToRenumber = "Désolé, il n'y a pas de fichiers";
 const std::string_view kInterruptedLine =
     "Interrompu : la prochaine exécution dans ce répertoire terminera ce lot.";
-const std::string_view kFinishingLine = "Lot interrompu, terminé d'abord :";
+const std::string_view kResumingLine = "Lot interrompu, terminé d'abord :";
 const std::string_view kPlanKeptLine =
     "Lot inachevé : la prochaine exécution dans ce répertoire le reprendra d'abord.";
 

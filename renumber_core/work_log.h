@@ -47,7 +47,7 @@ std::string DoneSummary(std::size_t done);
 std::string FailedSummary(std::size_t failed);
 extern const std::string_view kInterruptedLine;
 // Heads the log of a batch that a run cut short left, finished before the batch asked for.
-extern const std::string_view kFinishingLine;
+extern const std::string_view kResumingLine;
 // After the summary of a batch whose plan stays for the next run, a step having failed.
 extern const std::string_view kPlanKeptLine;
 

@@ -118,9 +118,9 @@ void TForm1::CreateDirectoryControls() {
   FileListBox1->SetItemHeight(16);
   DriveComboBox1->SetDirList(DirectoryListBox1);
   DirectoryListBox1->SetFileList(FileListBox1);
-  FileListBox1->SetLeftBatchHandler([this](const std::string& directory) {
+  FileListBox1->SetUnfinishedBatchHandler([this](const std::string& directory) {
     // At start-up the work window does not exist yet: it takes the batch once the loop runs.
-    QTimer::singleShot(0, this, [directory] { Form2->FinishLeftBatch(directory); });
+    QTimer::singleShot(0, this, [directory] { Form2->ResumeUnfinishedBatch(directory); });
   });
 }
 

@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "platform/fs/directory.h"
-#include "platform/fs/left_batch.h"
 #include "platform/fs/path_rules.h"
+#include "platform/fs/unfinished_batch.h"
 #include "platform/ui/ani_icon.h"
 #include "platform/ui/application.h"
 #include "platform/ui/display_name.h"
@@ -53,12 +53,13 @@ renumber::BatchCounts RenumberInDirectory(
   return renumber::RenumberFiles(names, settings, {directory, directory, log});
 }
 
-// The one call from the window into the finishing of a batch left.
-renumber::BatchCounts FinishLeftBatchIn(platform::fs::Directory& directory,
-                                        const std::function<void(std::string line)>& append_line,
-                                        const std::atomic<bool>& stop) {
+// The one call from the window into resuming an unfinished batch.
+renumber::BatchCounts ResumeUnfinishedBatchIn(
+    platform::fs::Directory& directory, const std::function<void(std::string line)>& append_line,
+    const std::atomic<bool>& stop) {
   LineForwarder log(append_line);
-  return platform::fs::FinishLeftBatch(directory, log, &stop).value_or(renumber::BatchCounts{});
+  return platform::fs::ResumeUnfinishedBatch(directory, log, &stop)
+      .value_or(renumber::BatchCounts{});
 }
 
 }  // namespace
@@ -119,9 +120,9 @@ void TForm2::showEvent(QShowEvent* event) {
   Form::showEvent(event);
 }
 
-void TForm2::FinishLeftBatch(const std::string& directory) {
-  if (isVisible() || refused_left_batches_.contains(directory)) return;
-  left_batch_directory_ = directory;
+void TForm2::ResumeUnfinishedBatch(const std::string& directory) {
+  if (isVisible() || refused_unfinished_batches_.contains(directory)) return;
+  unfinished_batch_directory_ = directory;
   Form1->Hide();
   Show();
 }
@@ -133,7 +134,7 @@ void TForm2::FormActivate() {
   SetButtonsEnabled(false);
   repaint();
   RunBatch();
-  left_batch_directory_.reset();
+  unfinished_batch_directory_.reset();
   Icone_a->SetAnimate(false);
   SetButtonsEnabled(true);
   if (close_requested_) BitBtn2Click();
@@ -150,11 +151,12 @@ void TForm2::EmptyLog() {
 // so is a batch left that cannot be finished (a journal not this program's, a damaged one, a
 // directory another batch is working in), which is then left alone for the rest of the run.
 void TForm2::RunBatch() {
-  const std::string where = left_batch_directory_.value_or(Form1->DirectoryListBox1->Directory());
+  const std::string where =
+      unfinished_batch_directory_.value_or(Form1->DirectoryListBox1->Directory());
   try {
     platform::fs::Directory directory(where);
-    const renumber::BatchCounts counts =
-        RunOffThisThread(left_batch_directory_ ? LeftBatchJob(directory) : RenumberJob(directory));
+    const renumber::BatchCounts counts = RunOffThisThread(
+        unfinished_batch_directory_ ? UnfinishedBatchJob(directory) : RenumberJob(directory));
     if (counts.journal_not_removed) {
       const std::string journal =
           platform::fs::JoinPath(directory.path(), platform::fs::kJournalName);
@@ -164,12 +166,12 @@ void TForm2::RunBatch() {
                                            *counts.journal_not_removed)));
     }
   } catch (const platform::fs::BatchRefused& refused) {
-    if (left_batch_directory_) refused_left_batches_.insert(where);
+    if (unfinished_batch_directory_) refused_unfinished_batches_.insert(where);
     platform::ui::ShowDefaultBox(platform::ui::BoxKind::Error,
                                  platform::ui::DisplayName(refused.what()) + u'\n' +
                                      QString::fromStdString(refused.Advice()));
   } catch (const platform::fs::DirectoryError& error) {
-    if (left_batch_directory_) refused_left_batches_.insert(where);
+    if (unfinished_batch_directory_) refused_unfinished_batches_.insert(where);
     platform::ui::ShowDefaultBox(platform::ui::BoxKind::Error,
                                  platform::ui::DisplayName(error.what()));
   }
@@ -185,10 +187,10 @@ TForm2::Job TForm2::RenumberJob(platform::fs::Directory& directory) const {
   };
 }
 
-TForm2::Job TForm2::LeftBatchJob(platform::fs::Directory& directory) {
+TForm2::Job TForm2::UnfinishedBatchJob(platform::fs::Directory& directory) {
   stop_requested_ = false;
   return [this, &directory](const std::function<void(std::string line)>& append_line) {
-    return FinishLeftBatchIn(directory, append_line, stop_requested_);
+    return ResumeUnfinishedBatchIn(directory, append_line, stop_requested_);
   };
 }
 

@@ -53,7 +53,7 @@ class TForm2 final : public platform::ui::Form {
   // Shows the window, which finishes the batch a run cut short left in `directory` as it runs any
   // batch, before the main window lists that directory. Nothing while the window is up, or for a
   // directory whose left batch was refused already: the box said why, once.
-  void FinishLeftBatch(const std::string& directory);
+  void ResumeUnfinishedBatch(const std::string& directory);
 
   void FormActivate();
   void BitBtn1Click();
@@ -82,7 +82,7 @@ class TForm2 final : public platform::ui::Form {
 
   void RunBatch();
   Job RenumberJob(platform::fs::Directory& directory) const;
-  Job LeftBatchJob(platform::fs::Directory& directory);
+  Job UnfinishedBatchJob(platform::fs::Directory& directory);
   renumber::BatchCounts RunOffThisThread(const Job& job);
   void SetButtonsEnabled(bool enabled);
   void CloseRequested();
@@ -94,8 +94,8 @@ class TForm2 final : public platform::ui::Form {
   bool batch_running_ = false;
   bool close_requested_ = false;
   // Set while the window is up for a batch left, not for the rename button.
-  std::optional<std::string> left_batch_directory_;
-  std::set<std::string> refused_left_batches_;
+  std::optional<std::string> unfinished_batch_directory_;
+  std::set<std::string> refused_unfinished_batches_;
   // A batch left stops between two renames when the user wants out; the next start finishes it.
   std::atomic<bool> stop_requested_ = false;
 };

@@ -23,13 +23,15 @@ std::optional<std::string> Directory::ReadJournal() {
   return journal_.Read([this] { return EntryCount(); });
 }
 
-std::optional<std::string> Directory::Keep(const renumber::PlanToKeep& plan) {
-  return journal_.Keep(plan);
+std::optional<std::string> Directory::WritePlan(const renumber::PlanToWrite& plan) {
+  return journal_.WritePlan(plan);
 }
 
-std::optional<std::string> Directory::Add(std::string_view record) { return journal_.Add(record); }
+std::optional<std::string> Directory::AddRecord(std::string_view record) {
+  return journal_.AddRecord(record);
+}
 
-std::optional<std::string> Directory::Discard() { return journal_.Discard(); }
+std::optional<std::string> Directory::EndBatch() { return journal_.EndBatch(); }
 
 namespace {
 

@@ -27,7 +27,7 @@ struct Listing {
 // One open directory: its listing, renames of its entries that never replace another entry, and
 // the journal of a batch. Everything works relative to the directory opened, whatever happens to
 // its path meanwhile.
-class Directory final : public renumber::EntryRenamer, public renumber::BatchJournal {
+class Directory final : public renumber::BatchDirectory, public renumber::BatchJournal {
  public:
   // Throws DirectoryError when the directory cannot be opened.
   explicit Directory(const std::string& path);
@@ -78,9 +78,9 @@ class Directory final : public renumber::EntryRenamer, public renumber::BatchJou
   std::optional<std::string> LeftoverOf(const renumber::journal::Plan& plan) const;
   void DropLeftover(const renumber::journal::Plan& plan);
   // The journal of a batch takes the batch's lock first, and refuses when another batch holds it.
-  std::optional<std::string> Keep(const renumber::PlanToKeep& plan) override;
-  std::optional<std::string> Add(std::string_view record) override;
-  std::optional<std::string> Discard() override;
+  std::optional<std::string> WritePlan(const renumber::PlanToWrite& plan) override;
+  std::optional<std::string> AddRecord(std::string_view record) override;
+  std::optional<std::string> EndBatch() override;
 
  private:
   // Each system's own: the directory's handles and what was learnt of its file system.

@@ -379,7 +379,7 @@ class SteppedRenames {
  private:
   // A record written before a step: 0 once durable.
   [[nodiscard]] int Note(const std::string& record) {
-    return journal_.Active() ? journal_.AddRecord(record) : 0;
+    return journal_.Active() ? journal_.AddRecordWithErrorCode(record) : 0;
   }
   int GiveNameBack(const std::string& from, const std::string& to, const std::string& their_bytes);
 

@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace renumber {
-class PlanToKeep;
+class PlanToWrite;
 }  // namespace renumber
 
 namespace platform::fs {
@@ -44,7 +45,7 @@ class JournalFile {
   JournalFile(const JournalFile&) = delete;
   JournalFile& operator=(const JournalFile&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const;
 
   // Held until this is destroyed. A file system that offers no lock (some network shares) is
   // NotOffered: the batch then goes on without one.
@@ -56,15 +57,15 @@ class JournalFile {
   std::optional<std::string> Read(const std::function<std::size_t()>& entries);
 
   // A journal is being written or finished: records must go to it before the steps they tell of.
-  bool Active() const { return active_; }
+  bool Active() const;
 
   // As BatchJournal's: each returns once the record is durable, or the reason it is not.
-  [[nodiscard]] std::optional<std::string> Keep(const renumber::PlanToKeep& plan);
-  [[nodiscard]] std::optional<std::string> Add(std::string_view record);
-  [[nodiscard]] std::optional<std::string> Discard();
-  // Add, with the system's error code (0 once durable) for a directory that must fail a step
+  [[nodiscard]] std::optional<std::string> WritePlan(const renumber::PlanToWrite& plan);
+  [[nodiscard]] std::optional<std::string> AddRecord(std::string_view record);
+  [[nodiscard]] std::optional<std::string> EndBatch();
+  // AddRecord, with the system's error code (0 once durable), for a directory that must fail a step
   // with it.
-  [[nodiscard]] int AddRecord(std::string_view record);
+  [[nodiscard]] int AddRecordWithErrorCode(std::string_view record);
 
   // Whether the directory's file system shows two hard links as one file, so that a rename cut
   // between its link and its unlink can be finished by the next run: the journal, linked under a
@@ -73,34 +74,9 @@ class JournalFile {
   bool LinksShowAsOneFile();
 
  private:
-  // The one way records reach the file: appended and synced; where the file system cannot add
-  // to a file it reopened, the journal is written whole into a fresh file that takes its place.
-  [[nodiscard]] int Append(std::string_view record);
-  [[nodiscard]] int OpenForAdding();
-  [[nodiscard]] int RewriteWith(std::string_view record);
-  bool StillOurs() const;
-  // A file under `name` that only a cut of this program can have left: a regular file of ours
-  // whose text begins with the journal's text, so that its going loses nothing the journal does
-  // not hold.
-  bool IsCopyOfJournal(const char* name) const;
-  void Close();
-
-  std::intptr_t directory_;
-  std::string path_;
-  std::intptr_t file_ = -1;  // the journal being written
-  bool reopened_ = false;    // file_ is the journal this run read, opened again to add to it
-  bool rewrites_ = false;    // the file system refuses that: each record rewrites the journal
-  // The text read and what this run added to it.
-  std::string read_text_;
-  bool active_ = false;
-  bool locked_ = false;
-#ifdef _WIN32
-  // Windows locks no directory: the lock is a named object of the system's, held open.
-  std::intptr_t claim_ = 0;
-#endif
-  // The journal's identity when this run wrote or read it (device and file number).
-  std::uint64_t device_ = 0;
-  std::uint64_t number_ = 0;
+  // What each operating system keeps of the journal: its handles, its lock, its identity.
+  struct System;
+  std::unique_ptr<System> system_;
 };
 
 }  // namespace platform::fs

@@ -22,8 +22,6 @@
 namespace platform::fs {
 namespace {
 
-int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
-
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = write(fd, text.data(), text.size());
@@ -75,87 +73,113 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& text) {
 
 }  // namespace
 
-JournalFile::JournalFile(std::intptr_t directory, const std::string& path)
-    : directory_(directory), path_(JoinPath(path, kJournalName)) {}
+struct JournalFile::System {
+  System(int directory, std::string path)
+      : directory_fd(directory), journal_path(std::move(path)) {}
+  ~System() { Close(); }
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
 
-JournalFile::~JournalFile() { Close(); }
+  Lock TakeLock(LockKind kind);
+  std::optional<std::string> Read(const std::function<std::size_t()>& entries);
+  std::optional<std::string> WritePlan(const renumber::PlanToWrite& plan);
+  std::optional<std::string> EndBatch();
+  bool LinksShowAsOneFile();
+  // The one way records reach the file: appended and synced; where the file system cannot add
+  // to a file it reopened, the journal is written whole into a fresh file that takes its place.
+  int Append(std::string_view record);
 
-JournalFile::JournalFile(JournalFile&& other) noexcept
-    : directory_(other.directory_),
-      path_(std::move(other.path_)),
-      file_(std::exchange(other.file_, -1)),
-      reopened_(other.reopened_),
-      rewrites_(other.rewrites_),
-      read_text_(std::move(other.read_text_)),
-      active_(std::exchange(other.active_, false)),
-      locked_(std::exchange(other.locked_, false)),
-      device_(other.device_),
-      number_(other.number_) {}
-
-JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    directory_ = other.directory_;
-    path_ = std::move(other.path_);
-    file_ = std::exchange(other.file_, -1);
-    reopened_ = other.reopened_;
-    rewrites_ = other.rewrites_;
-    read_text_ = std::move(other.read_text_);
-    active_ = std::exchange(other.active_, false);
-    locked_ = std::exchange(other.locked_, false);
-    device_ = other.device_;
-    number_ = other.number_;
+  int OpenForAdding();
+  int RewriteWith(std::string_view record);
+  bool StillOurs() const;
+  // A file under `name` that only a cut of this program can have left: a regular file of ours
+  // whose text begins with the journal's text, so that its going loses nothing the journal does
+  // not hold.
+  bool IsCopyOfJournal(const char* name) const;
+  void Close() {
+    if (journal >= 0) close(std::exchange(journal, -1));
   }
-  return *this;
-}
 
-void JournalFile::Close() {
-  if (file_ >= 0) close(Fd(std::exchange(file_, -1)));
+  const int directory_fd;
+  const std::string journal_path;
+  int journal = -1;       // the journal being written
+  bool reopened = false;  // `journal` is the one this run read, opened again to add to it
+  bool rewrites = false;  // the file system refuses that: each record rewrites the journal
+  std::string read_text;  // the text read, and what this run added to it
+  bool active = false;    // records must go to the journal before the steps they tell of
+  bool locked = false;
+  // The journal's identity when this run wrote or read it.
+  dev_t device = 0;
+  ino_t number = 0;
+};
+
+JournalFile::JournalFile(std::intptr_t directory, const std::string& path)
+    : system_(std::make_unique<System>(static_cast<int>(directory), JoinPath(path, kJournalName))) {
 }
+JournalFile::~JournalFile() = default;
+JournalFile::JournalFile(JournalFile&& other) noexcept = default;
+JournalFile& JournalFile::operator=(JournalFile&& other) noexcept = default;
+
+const std::string& JournalFile::path() const { return system_->journal_path; }
+bool JournalFile::Active() const { return system_->active; }
+JournalFile::Lock JournalFile::TakeLock(LockKind kind) { return system_->TakeLock(kind); }
+std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>& entries) {
+  return system_->Read(entries);
+}
+std::optional<std::string> JournalFile::WritePlan(const renumber::PlanToWrite& plan) {
+  return system_->WritePlan(plan);
+}
+int JournalFile::AddRecordWithErrorCode(std::string_view record) { return system_->Append(record); }
+std::optional<std::string> JournalFile::AddRecord(std::string_view record) {
+  if (const int error = system_->Append(record)) return ReasonOf(error);
+  return std::nullopt;
+}
+std::optional<std::string> JournalFile::EndBatch() { return system_->EndBatch(); }
+bool JournalFile::LinksShowAsOneFile() { return system_->LinksShowAsOneFile(); }
 
 // A lock on the directory itself: nothing is created for it, a dry run can take it on a medium it
 // cannot write, and a crash releases it with the process's descriptors.
-JournalFile::Lock JournalFile::TakeLock(LockKind kind) {
-  if (locked_) return Lock::Held;
+JournalFile::Lock JournalFile::System::TakeLock(LockKind kind) {
+  if (locked) return Lock::Held;
   const int operation = (kind == LockKind::Batch ? LOCK_EX : LOCK_SH) | LOCK_NB;
   int result;
   do {
-    result = flock(Fd(directory_), operation);
+    result = flock(directory_fd, operation);
   } while (result != 0 && errno == EINTR);
   if (result == 0) {
-    locked_ = true;
+    locked = true;
     return Lock::Held;
   }
   return errno == EWOULDBLOCK ? Lock::Busy : Lock::NotOffered;
 }
 
-std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>& entries) {
+std::optional<std::string> JournalFile::System::Read(const std::function<std::size_t()>& entries) {
   const auto refuse = [&](BatchRefused::Cause cause, std::string reason) {
-    return BatchRefused(path_, cause, std::move(reason));
+    return BatchRefused(journal_path, cause, std::move(reason));
   };
   const auto not_regular = [&] {
     return refuse(BatchRefused::Cause::JournalNotRegular, "pas un fichier ordinaire");
   };
   struct stat st {};
-  if (fstatat(Fd(directory_), kJournalName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (fstatat(directory_fd, kJournalName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return std::nullopt;
-    throw DirectoryError(path_, ErrorFromSystemCode(errno));
+    throw DirectoryError(journal_path, ErrorFromSystemCode(errno));
   }
   // Never opened unless regular: opening a pipe would wait for a writer, a device could act.
   if (!S_ISREG(st.st_mode)) throw not_regular();
-  const int fd = openat(Fd(directory_), kJournalName,
-                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd =
+      openat(directory_fd, kJournalName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     if (errno == ELOOP) throw not_regular();
-    throw DirectoryError(path_, ErrorFromSystemCode(errno));
+    throw DirectoryError(journal_path, ErrorFromSystemCode(errno));
   }
   struct Closer {
     int fd;
     ~Closer() { close(fd); }
   } closer{fd};
   // What was opened may not be what was looked at: the file itself decides.
-  if (fstat(fd, &st) != 0) throw DirectoryError(path_, ErrorFromSystemCode(errno));
+  if (fstat(fd, &st) != 0) throw DirectoryError(journal_path, ErrorFromSystemCode(errno));
   if (!S_ISREG(st.st_mode)) throw not_regular();
   if (st.st_uid != geteuid()) {
     throw refuse(BatchRefused::Cause::JournalNotOurs,
@@ -163,7 +187,8 @@ std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>&
   }
   const std::string_view header = renumber::journal::Header();
   std::string text;
-  if (!ReadUpTo(fd, header.size(), text)) throw DirectoryError(path_, ErrorFromSystemCode(errno));
+  if (!ReadUpTo(fd, header.size(), text))
+    throw DirectoryError(journal_path, ErrorFromSystemCode(errno));
   if (!header.starts_with(text)) {
     throw refuse(BatchRefused::Cause::JournalDamaged,
                  "endommagé : ce n'est pas un journal de Filorda");
@@ -176,83 +201,83 @@ std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>&
                  "endommagé : plus grand que ne peut l'être un plan de ce répertoire");
   }
   // The file may grow meanwhile: no more than it said it held is read.
-  if (!ReadUpTo(fd, size, text)) throw DirectoryError(path_, ErrorFromSystemCode(errno));
-  device_ = st.st_dev;
-  number_ = st.st_ino;
-  active_ = true;
-  read_text_ = text;
+  if (!ReadUpTo(fd, size, text)) throw DirectoryError(journal_path, ErrorFromSystemCode(errno));
+  device = st.st_dev;
+  number = st.st_ino;
+  active = true;
+  read_text = text;
   // A rewrite cut before it took the journal's place, or the journal's second name left by a cut
   // while the medium was asked about hard links: the journal holds all that either does.
   for (const char* name : {kJournalRewriteName, kJournalLinkName}) {
-    if (IsCopyOfJournal(name)) unlinkat(Fd(directory_), name, 0);
+    if (IsCopyOfJournal(name)) unlinkat(directory_fd, name, 0);
   }
   return text;
 }
 
 // Written, synced, and its entry in the directory synced, before the batch's first rename.
-std::optional<std::string> JournalFile::Keep(const renumber::PlanToKeep& plan) {
+std::optional<std::string> JournalFile::System::WritePlan(const renumber::PlanToWrite& plan) {
   if (TakeLock(LockKind::Batch) == Lock::Busy) {
     return ErrorText({ErrorKind::BatchRunning, 0});
   }
-  const int fd = openat(Fd(directory_), kJournalName,
+  const int fd = openat(directory_fd, kJournalName,
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return ReasonOf(errno);
   int error = 0;
   struct stat st {};
   const bool written = plan.WriteTo([fd](std::string_view piece) { return WriteAll(fd, piece); });
   if (!written || fsync(fd) != 0 || fstat(fd, &st) != 0) error = errno;
-  if (error == 0) error = SyncDirectory(Fd(directory_));
+  if (error == 0) error = SyncDirectory(directory_fd);
   if (error != 0) {
     close(fd);
-    unlinkat(Fd(directory_), kJournalName, 0);
+    unlinkat(directory_fd, kJournalName, 0);
     return ReasonOf(error);
   }
   Close();
-  file_ = fd;
+  journal = fd;
   // A file of this run: written to as it is, whatever the journal read before needed.
-  reopened_ = false;
-  rewrites_ = false;
-  read_text_.clear();
-  device_ = st.st_dev;
-  number_ = st.st_ino;
-  active_ = true;
+  reopened = false;
+  rewrites = false;
+  read_text.clear();
+  device = st.st_dev;
+  number = st.st_ino;
+  active = true;
   return std::nullopt;
 }
 
-bool JournalFile::StillOurs() const {
+bool JournalFile::System::StillOurs() const {
   struct stat st {};
-  return active_ && fstatat(Fd(directory_), kJournalName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-         st.st_dev == device_ && st.st_ino == number_;
+  return active && fstatat(directory_fd, kJournalName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         st.st_dev == device && st.st_ino == number;
 }
 
 // A batch that finishes another one adds to the journal it read, and to no file put in its place.
-int JournalFile::OpenForAdding() {
-  if (file_ >= 0) return 0;
-  if (!active_) return ENOENT;
-  const int fd = openat(Fd(directory_), kJournalName,
-                        O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int JournalFile::System::OpenForAdding() {
+  if (journal >= 0) return 0;
+  if (!active) return ENOENT;
+  const int fd =
+      openat(directory_fd, kJournalName, O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || st.st_dev != device_ || st.st_ino != number_) {
+  if (fstat(fd, &st) != 0 || st.st_dev != device || st.st_ino != number) {
     close(fd);
     return ESTALE;
   }
-  file_ = fd;
-  reopened_ = true;
+  journal = fd;
+  reopened = true;
   return 0;
 }
 
-int JournalFile::Append(std::string_view record) {
-  if (!rewrites_) {
+int JournalFile::System::Append(std::string_view record) {
+  if (!rewrites) {
     if (const int error = OpenForAdding()) return error;
-    if (WriteAll(Fd(file_), record)) {
-      if (fdatasync(Fd(file_)) != 0) return errno;
-      if (reopened_) read_text_.append(record);
+    if (WriteAll(journal, record)) {
+      if (fdatasync(journal) != 0) return errno;
+      if (reopened) read_text.append(record);
       return 0;
     }
     const int error = errno;
-    if (!reopened_ || !RefusesWritesToReopenedFiles(error)) return error;
-    rewrites_ = true;
+    if (!reopened || !RefusesWritesToReopenedFiles(error)) return error;
+    rewrites = true;
     Close();
   }
   return RewriteWith(record);
@@ -263,13 +288,13 @@ int JournalFile::Append(std::string_view record) {
 // rename leaves the old journal, which lacks only the record whose step was not taken. The fresh
 // file is not written again once renamed (fusefat would write its size where its entry was), so
 // each record makes a fresh one.
-int JournalFile::RewriteWith(std::string_view record) {
-  const int directory = Fd(directory_);
+int JournalFile::System::RewriteWith(std::string_view record) {
+  const int directory = directory_fd;
   const int fd = openat(directory, kJournalRewriteName,
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
   int error = 0;
-  if (!WriteAll(fd, read_text_) || !WriteAll(fd, record) || fsync(fd) != 0) error = errno;
+  if (!WriteAll(fd, read_text) || !WriteAll(fd, record) || fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && !StillOurs()) error = ESTALE;
   if (error == 0 && renameat(directory, kJournalRewriteName, directory, kJournalName) != 0) {
@@ -282,54 +307,47 @@ int JournalFile::RewriteWith(std::string_view record) {
   struct stat st {};
   if (const int synced = SyncDirectory(directory)) return synced;
   if (fstatat(directory, kJournalName, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-  read_text_.append(record);
-  device_ = st.st_dev;
-  number_ = st.st_ino;
+  read_text.append(record);
+  device = st.st_dev;
+  number = st.st_ino;
   return 0;
 }
 
-bool JournalFile::IsCopyOfJournal(const char* name) const {
-  const int directory = Fd(directory_);
+bool JournalFile::System::IsCopyOfJournal(const char* name) const {
+  const int directory = directory_fd;
   struct stat st {};
-  if (read_text_.empty() || fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+  if (read_text.empty() || fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
-      static_cast<std::size_t>(st.st_size) < read_text_.size() ||
-      static_cast<std::size_t>(st.st_size) > read_text_.size() + (1 << 16)) {
+      static_cast<std::size_t>(st.st_size) < read_text.size() ||
+      static_cast<std::size_t>(st.st_size) > read_text.size() + (1 << 16)) {
     return false;
   }
   const int fd = openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   std::string text;
-  const bool read = ReadUpTo(fd, read_text_.size(), text);
+  const bool read = ReadUpTo(fd, read_text.size(), text);
   close(fd);
-  return read && text == read_text_;
+  return read && text == read_text;
 }
 
-bool JournalFile::LinksShowAsOneFile() {
+bool JournalFile::System::LinksShowAsOneFile() {
   if (!StillOurs()) return false;
-  const int directory = Fd(directory_);
+  const int directory = directory_fd;
   if (linkat(directory, kJournalName, directory, kJournalLinkName, 0) != 0) return false;
   const bool shown = AreOneFile(directory, kJournalName, kJournalLinkName);
   return unlinkat(directory, kJournalLinkName, 0) == 0 && shown;
 }
 
-int JournalFile::AddRecord(std::string_view record) { return Append(record); }
-
-std::optional<std::string> JournalFile::Add(std::string_view record) {
-  if (const int error = Append(record)) return ReasonOf(error);
-  return std::nullopt;
-}
-
 // The renames are made durable before the journal goes: its going is what says the batch ended.
 // A journal that stays is marked finished, so that the next run only removes it.
-std::optional<std::string> JournalFile::Discard() {
+std::optional<std::string> JournalFile::System::EndBatch() {
   if (!StillOurs()) {
     Close();
-    active_ = false;
+    active = false;
     return std::nullopt;
   }
-  int error = SyncDirectory(Fd(directory_));
-  if (error == 0 && unlinkat(Fd(directory_), kJournalName, 0) != 0) error = errno;
+  int error = SyncDirectory(directory_fd);
+  if (error == 0 && unlinkat(directory_fd, kJournalName, 0) != 0) error = errno;
   if (error != 0) {
     // Where even the mark cannot go, the next run still finds every step taken, as long as
     // nothing else changed the directory meanwhile.
@@ -337,9 +355,9 @@ std::optional<std::string> JournalFile::Discard() {
     return ReasonOf(error);
   }
   Close();
-  active_ = false;
+  active = false;
   // Should the removal not last, the journal comes back with every step taken: it only goes.
-  SyncDirectory(Fd(directory_));
+  SyncDirectory(directory_fd);
   return std::nullopt;
 }
 

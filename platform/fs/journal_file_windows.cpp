@@ -26,9 +26,6 @@
 namespace platform::fs {
 namespace {
 
-HANDLE Handle(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
-std::intptr_t Held(HANDLE file) { return reinterpret_cast<std::intptr_t>(file); }
-
 std::string ReasonOf(DWORD code) { return ErrorText(ErrorFromSystemCode(static_cast<int>(code))); }
 
 // The journal as the system names it whole.
@@ -198,66 +195,80 @@ JournalFile::Lock ClaimDirectory(HANDLE directory, JournalFile::LockKind kind, H
   return JournalFile::Lock::Held;
 }
 
-void Release(std::intptr_t& claim) {
-  if (claim != 0) CloseHandle(Handle(std::exchange(claim, 0)));
-}
-
 }  // namespace
 
-JournalFile::JournalFile(std::intptr_t directory, const std::string& path)
-    : directory_(directory), path_(JoinPath(path, kJournalName)) {}
-
-JournalFile::~JournalFile() {
-  Close();
-  Release(claim_);
-}
-
-JournalFile::JournalFile(JournalFile&& other) noexcept
-    : directory_(other.directory_),
-      path_(std::move(other.path_)),
-      file_(std::exchange(other.file_, -1)),
-      active_(std::exchange(other.active_, false)),
-      locked_(std::exchange(other.locked_, false)),
-      claim_(std::exchange(other.claim_, 0)) {}
-
-JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
-  if (this != &other) {
+struct JournalFile::System {
+  System(HANDLE opened, std::string path) : directory(opened), journal_path(std::move(path)) {}
+  ~System() {
     Close();
-    Release(claim_);
-    directory_ = other.directory_;
-    path_ = std::move(other.path_);
-    file_ = std::exchange(other.file_, -1);
-    active_ = std::exchange(other.active_, false);
-    locked_ = std::exchange(other.locked_, false);
-    claim_ = std::exchange(other.claim_, 0);
+    if (claim != nullptr) CloseHandle(claim);
   }
-  return *this;
-}
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
 
-void JournalFile::Close() {
-  if (file_ != -1) CloseHandle(Handle(std::exchange(file_, -1)));
-}
+  Lock TakeLock(LockKind kind);
+  std::optional<std::string> Read(const std::function<std::size_t()>& entries);
+  std::optional<std::string> WritePlan(const renumber::PlanToWrite& plan);
+  std::optional<std::string> EndBatch();
+  int Append(std::string_view record);
 
-// `locked_` says that the journal read is to be held for the batch, as its second claim: so it is
+  int OpenForAdding();
+  bool StillOurs() const;
+  void Close() {
+    if (journal != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(journal, INVALID_HANDLE_VALUE));
+  }
+
+  const HANDLE directory;
+  const std::string journal_path;
+  HANDLE journal = INVALID_HANDLE_VALUE;  // the journal written or read, held for the batch
+  bool active = false;  // records must go to the journal before the steps they tell of
+  bool locked = false;
+  HANDLE claim = nullptr;  // the batch's lock: a named object of the system's, held open
+};
+
+JournalFile::JournalFile(std::intptr_t directory, const std::string& path)
+    : system_(std::make_unique<System>(reinterpret_cast<HANDLE>(directory),
+                                       JoinPath(path, kJournalName))) {}
+JournalFile::~JournalFile() = default;
+JournalFile::JournalFile(JournalFile&& other) noexcept = default;
+JournalFile& JournalFile::operator=(JournalFile&& other) noexcept = default;
+
+const std::string& JournalFile::path() const { return system_->journal_path; }
+bool JournalFile::Active() const { return system_->active; }
+JournalFile::Lock JournalFile::TakeLock(LockKind kind) { return system_->TakeLock(kind); }
+std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>& entries) {
+  return system_->Read(entries);
+}
+std::optional<std::string> JournalFile::WritePlan(const renumber::PlanToWrite& plan) {
+  return system_->WritePlan(plan);
+}
+int JournalFile::AddRecordWithErrorCode(std::string_view record) { return system_->Append(record); }
+std::optional<std::string> JournalFile::AddRecord(std::string_view record) {
+  if (const int error = system_->Append(record)) return ReasonOf(static_cast<DWORD>(error));
+  return std::nullopt;
+}
+std::optional<std::string> JournalFile::EndBatch() { return system_->EndBatch(); }
+// A rename here never replaces by itself (MoveFileExW): no link step is ever taken, nor finished.
+bool JournalFile::LinksShowAsOneFile() { return false; }
+
+// `locked` says that the journal read is to be held for the batch, as its second claim: so it is
 // where the file system offers no lock too.
-JournalFile::Lock JournalFile::TakeLock(LockKind kind) {
+JournalFile::Lock JournalFile::System::TakeLock(LockKind kind) {
   Lock lock = Lock::Held;
-  if (claim_ == 0) {
-    HANDLE held = nullptr;
-    lock = ClaimDirectory(Handle(directory_), kind, held);
-    claim_ = Held(held);
+  if (claim == nullptr) {
+    lock = ClaimDirectory(directory, kind, claim);
   }
-  if (lock != Lock::Busy && kind == LockKind::Batch) locked_ = true;
+  if (lock != Lock::Busy && kind == LockKind::Batch) locked = true;
   return lock;
 }
 
 namespace {
 
-// The rest of `file` from where it stands, up to `size` bytes in all.
 [[noreturn]] void ThrowLastError(const std::string& journal) {
   throw DirectoryError(journal, ErrorFromSystemCode(static_cast<int>(GetLastError())));
 }
 
+// The rest of `file` from where it stands, up to `size` bytes in all.
 std::string ReadRest(HANDLE file, std::string text, std::size_t size, const std::string& journal) {
   char buffer[65536];
   while (text.size() < size) {
@@ -276,69 +287,70 @@ std::size_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
-std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>& entries) {
+std::optional<std::string> JournalFile::System::Read(const std::function<std::size_t()>& entries) {
   BY_HANDLE_FILE_INFORMATION info{};
   // The journal this batch holds is read through its own handle: nothing else can open it.
-  if (file_ != -1) {
+  if (journal != INVALID_HANDLE_VALUE) {
     LARGE_INTEGER start{};
-    if (!SetFilePointerEx(Handle(file_), start, nullptr, FILE_BEGIN) ||
-        !GetFileInformationByHandle(Handle(file_), &info)) {
-      ThrowLastError(path_);
+    if (!SetFilePointerEx(journal, start, nullptr, FILE_BEGIN) ||
+        !GetFileInformationByHandle(journal, &info)) {
+      ThrowLastError(journal_path);
     }
-    return ReadRest(Handle(file_), {}, SizeOf(info), path_);
+    return ReadRest(journal, {}, SizeOf(info), journal_path);
   }
-  const std::wstring path = SystemPath(path_);
+  const std::wstring path = SystemPath(journal_path);
   // Never followed if it is a link; shared for reading only, so a live batch's journal is busy.
-  const DWORD access = GENERIC_READ | (locked_ ? FILE_APPEND_DATA | DELETE : 0);
+  const DWORD access = GENERIC_READ | (locked ? FILE_APPEND_DATA | DELETE : 0);
   HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return std::nullopt;
     if (error == ERROR_SHARING_VIOLATION) {
-      throw BatchRefused(path_, BatchRefused::Cause::BatchRunning,
+      throw BatchRefused(journal_path, BatchRefused::Cause::BatchRunning,
                          ErrorText({ErrorKind::BatchRunning, 0}));
     }
-    throw DirectoryError(path_, ErrorFromSystemCode(static_cast<int>(error)));
+    throw DirectoryError(journal_path, ErrorFromSystemCode(static_cast<int>(error)));
   }
   std::unique_ptr<void, decltype(&CloseHandle)> closer(file, CloseHandle);
   const bool regular =
       GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
       !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
   if (!regular) {
-    throw BatchRefused(path_, BatchRefused::Cause::JournalNotRegular, "pas un fichier ordinaire");
+    throw BatchRefused(journal_path, BatchRefused::Cause::JournalNotRegular,
+                       "pas un fichier ordinaire");
   }
   const std::vector<BYTE> user = ProcessUser();
   const std::vector<BYTE> owner = OwnerOf(file);
   if (!user.empty() && !owner.empty() && user != owner) {
-    throw BatchRefused(path_, BatchRefused::Cause::JournalNotOurs,
+    throw BatchRefused(journal_path, BatchRefused::Cause::JournalNotOurs,
                        "n'appartient pas à " + AccountName(user) + " mais à " + AccountName(owner));
   }
   const std::string_view header = renumber::journal::Header();
-  std::string text = ReadRest(file, {}, header.size(), path_);
+  std::string text = ReadRest(file, {}, header.size(), journal_path);
   if (!header.starts_with(text)) {
-    throw BatchRefused(path_, BatchRefused::Cause::JournalDamaged,
+    throw BatchRefused(journal_path, BatchRefused::Cause::JournalDamaged,
                        "endommagé : ce n'est pas un journal de Filorda");
   }
   const std::size_t size = SizeOf(info);
   if (size > renumber::journal::LargestText(0) &&
       size > renumber::journal::LargestText(entries())) {
-    throw BatchRefused(path_, BatchRefused::Cause::JournalDamaged,
+    throw BatchRefused(journal_path, BatchRefused::Cause::JournalDamaged,
                        "endommagé : plus grand que ne peut l'être un plan de ce répertoire");
   }
-  text = ReadRest(file, std::move(text), size, path_);
-  if (locked_) file_ = Held(closer.release());
-  active_ = true;
+  text = ReadRest(file, std::move(text), size, journal_path);
+  if (locked) journal = closer.release();
+  active = true;
   return text;
 }
 
 // Hidden by its attribute, as a leading dot hides nothing on Windows; shared for reading only
 // until it goes.
-std::optional<std::string> JournalFile::Keep(const renumber::PlanToKeep& plan) {
+std::optional<std::string> JournalFile::System::WritePlan(const renumber::PlanToWrite& plan) {
   if (TakeLock(LockKind::Batch) == Lock::Busy) {
     return ErrorText({ErrorKind::BatchRunning, 0});
   }
-  const std::wstring path = SystemPath(path_);
+  const std::wstring path = SystemPath(journal_path);
   const HANDLE file =
       CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                   CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
@@ -361,56 +373,49 @@ std::optional<std::string> JournalFile::Keep(const renumber::PlanToKeep& plan) {
   }
   SyncDirectoryEntries(path);
   Close();
-  file_ = Held(file);
-  active_ = true;
+  journal = file;
+  active = true;
   return std::nullopt;
 }
 
 // No other batch can open, move or remove the file while this one holds it.
-bool JournalFile::StillOurs() const { return active_ && file_ != -1; }
+bool JournalFile::System::StillOurs() const { return active && journal != INVALID_HANDLE_VALUE; }
 
-int JournalFile::OpenForAdding() {
-  if (file_ != -1) return 0;
-  return active_ ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
+int JournalFile::System::OpenForAdding() {
+  if (journal != INVALID_HANDLE_VALUE) return 0;
+  return active ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
 }
 
-int JournalFile::Append(std::string_view record) {
+int JournalFile::System::Append(std::string_view record) {
   if (const int error = OpenForAdding()) return error;
   // Records go at the end, whatever was read or written last.
   LARGE_INTEGER end{};
-  if (!SetFilePointerEx(Handle(file_), end, nullptr, FILE_END) ||
-      !WriteAll(Handle(file_), record) || !FlushFileBuffers(Handle(file_))) {
+  if (!SetFilePointerEx(journal, end, nullptr, FILE_END) || !WriteAll(journal, record) ||
+      !FlushFileBuffers(journal)) {
     return static_cast<int>(GetLastError());
   }
   return 0;
 }
 
-int JournalFile::AddRecord(std::string_view record) { return Append(record); }
-
-std::optional<std::string> JournalFile::Add(std::string_view record) {
-  if (const int error = Append(record)) return ReasonOf(static_cast<DWORD>(error));
-  return std::nullopt;
-}
-
 // The file this batch holds is the one removed, through its own handle: never another put in its
 // place.
-std::optional<std::string> JournalFile::Discard() {
+std::optional<std::string> JournalFile::System::EndBatch() {
   if (!StillOurs()) {
     Close();
-    active_ = false;
+    active = false;
     return std::nullopt;
   }
-  const std::wstring path = SystemPath(path_);
+  const std::wstring path = SystemPath(journal_path);
   SyncDirectoryEntries(path);
   FILE_DISPOSITION_INFO gone{TRUE};
-  if (!SetFileInformationByHandle(Handle(file_), FileDispositionInfo, &gone, sizeof gone)) {
+  if (!SetFileInformationByHandle(journal, FileDispositionInfo, &gone, sizeof gone)) {
     const std::string reason = ReasonOf(GetLastError());
     // Where even the mark cannot go, the next run still finds every step taken.
     static_cast<void>(Append(renumber::journal::FinishedRecord()));
     return reason;
   }
   Close();
-  active_ = false;
+  active = false;
   SyncDirectoryEntries(path);
   return std::nullopt;
 }

@@ -114,7 +114,7 @@ std::vector<std::string> RenamePreview::FilesAfter(const renumber::Mask& mask) c
   return files;
 }
 
-std::optional<std::string> RenamePreview::Keep(const renumber::PlanToKeep&) {
+std::optional<std::string> RenamePreview::WritePlan(const renumber::PlanToWrite&) {
   if (write_problem_) return ErrorText(*write_problem_);
   return std::nullopt;
 }

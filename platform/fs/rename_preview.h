@@ -21,7 +21,7 @@ namespace platform::fs {
 // renames that fail as they really would (an entry gone, a name taken by the directory as it stood
 // or by a rename answered before, a name too long or not a plain name), and a journal that cannot
 // be written where the directory refuses writing. The system is asked once per directory.
-class RenamePreview final : public renumber::EntryRenamer, public renumber::BatchJournal {
+class RenamePreview final : public renumber::BatchDirectory, public renumber::BatchJournal {
  public:
   // `directory` and `listing` must outlive the preview. A placeholder that a rename cut short left
   // is not counted as an entry: the real run removes it first.
@@ -35,9 +35,9 @@ class RenamePreview final : public renumber::EntryRenamer, public renumber::Batc
   bool IgnoresLetterCase() override { return ignores_letter_case_; }
   std::string CaseFolded(std::string_view name) const override;
 
-  std::optional<std::string> Keep(const renumber::PlanToKeep& plan) override;
-  std::optional<std::string> Add(std::string_view) override { return std::nullopt; }
-  std::optional<std::string> Discard() override { return std::nullopt; }
+  std::optional<std::string> WritePlan(const renumber::PlanToWrite& plan) override;
+  std::optional<std::string> AddRecord(std::string_view) override { return std::nullopt; }
+  std::optional<std::string> EndBatch() override { return std::nullopt; }
 
   // What the listing would show under `mask` after the renames answered so far, sorted for display.
   std::vector<std::string> FilesAfter(const renumber::Mask& mask) const;

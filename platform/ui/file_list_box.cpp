@@ -67,7 +67,7 @@ void FileListBox::Read(bool keep_names) {
   read_.Start([this, directory = directory_, mask = mask_]() -> BackgroundRead::Finish {
     try {
       fs::Listing listing = fs::Directory(directory).List(mask);
-      if (HoldsJournal(listing)) return [this, directory] { FoundLeftBatch(directory); };
+      if (HoldsJournal(listing)) return [this, directory] { FoundUnfinishedBatch(directory); };
       return [this, names = std::move(listing.files)]() mutable { Show(std::move(names)); };
     } catch (const fs::DirectoryError& error) {
       // A directory that cannot be read lists nothing, so that nothing stale can be renamed.
@@ -80,13 +80,14 @@ void FileListBox::Read(bool keep_names) {
   ShowReadingState();
 }
 
-void FileListBox::SetLeftBatchHandler(LeftBatchHandler handler) {
-  left_batch_handler_ = std::move(handler);
-  if (left_batch_handler_ && left_batch_found_) left_batch_handler_(*left_batch_found_);
+void FileListBox::SetUnfinishedBatchHandler(UnfinishedBatchHandler handler) {
+  unfinished_batch_handler_ = std::move(handler);
+  if (unfinished_batch_handler_ && unfinished_batch_found_)
+    unfinished_batch_handler_(*unfinished_batch_found_);
 }
 
 void FileListBox::Show(std::vector<std::string> names) {
-  left_batch_found_.reset();
+  unfinished_batch_found_.reset();
   model_->SetNames(std::move(names));
   ++readings_done_;
   ShowReadingState();
@@ -94,10 +95,10 @@ void FileListBox::Show(std::vector<std::string> names) {
 
 // A batch that a run cut short left is finished before the directory is listed, so that the list
 // shows the names it gave.
-void FileListBox::FoundLeftBatch(const std::string& directory) {
+void FileListBox::FoundUnfinishedBatch(const std::string& directory) {
   Show({});
-  left_batch_found_ = directory;
-  if (left_batch_handler_) left_batch_handler_(directory);
+  unfinished_batch_found_ = directory;
+  if (unfinished_batch_handler_) unfinished_batch_handler_(directory);
 }
 
 void FileListBox::ShowReadingState() {

@@ -53,8 +53,8 @@ class FileListBox final : public QListView {
   // and hands it to the handler, once per reading that finds it, so that the window can finish the
   // batch first; a handler set after such a reading gets it at once. Without a handler the list
   // only shows nothing.
-  using LeftBatchHandler = std::function<void(const std::string& directory)>;
-  void SetLeftBatchHandler(LeftBatchHandler handler);
+  using UnfinishedBatchHandler = std::function<void(const std::string& directory)>;
+  void SetUnfinishedBatchHandler(UnfinishedBatchHandler handler);
 
   void SetItemHeight(int height);
 
@@ -70,7 +70,7 @@ class FileListBox final : public QListView {
  private:
   void Read(bool keep_names);
   void Show(std::vector<std::string> names);
-  void FoundLeftBatch(const std::string& directory);
+  void FoundUnfinishedBatch(const std::string& directory);
   void ShowReadingState();
   void Watch();
   void ChangedOnDisk();
@@ -83,9 +83,9 @@ class FileListBox final : public QListView {
   // A change on disk seen while the list was hidden: read once it shows again.
   bool changed_while_hidden_ = false;
   int readings_done_ = 0;
-  LeftBatchHandler left_batch_handler_;
-  // The directory of the last reading, when it found a batch left.
-  std::optional<std::string> left_batch_found_;
+  UnfinishedBatchHandler unfinished_batch_handler_;
+  // The directory of the last reading, when it found an unfinished batch.
+  std::optional<std::string> unfinished_batch_found_;
   BackgroundRead read_{this};
 };
 

@@ -22,7 +22,7 @@ namespace {
 // A directory in memory that renames the way the platform does (never replacing) and lets a test
 // make any rename fail. Folding letter case, it stands for a photo card: two spellings that differ
 // only in letter case are one name, and an entry keeps the spelling it was given.
-class FakeDirectory final : public EntryRenamer {
+class FakeDirectory final : public BatchDirectory {
  public:
   using Injection =
       std::function<std::optional<RenameResult>(const std::string&, const std::string&)>;
@@ -83,21 +83,21 @@ class FakeDirectory final : public EntryRenamer {
 // A journal in memory: what a batch kept, as the next run would read it.
 class FakeJournal final : public BatchJournal {
  public:
-  std::optional<std::string> Keep(const PlanToKeep& plan) override {
+  std::optional<std::string> WritePlan(const PlanToWrite& plan) override {
     if (refuse_) return *refuse_;
     text_ = plan();
     kept_ = true;
     return std::nullopt;
   }
-  std::optional<std::string> Add(std::string_view record) override {
+  std::optional<std::string> AddRecord(std::string_view record) override {
     if (refuse_adding_ && refuse_adding_->second-- <= 0) return refuse_adding_->first;
     text_ += record;
     return std::nullopt;
   }
-  std::optional<std::string> Discard() override {
-    if (refuse_discarding_) {
+  std::optional<std::string> EndBatch() override {
+    if (refuse_ending_) {
       text_ += journal::FinishedRecord();
-      return *refuse_discarding_;
+      return *refuse_ending_;
     }
     text_.clear();
     kept_ = false;
@@ -110,23 +110,23 @@ class FakeJournal final : public BatchJournal {
     refuse_adding_.emplace(std::move(reason), taken);
   }
   void AcceptAdding() { refuse_adding_.reset(); }
-  void RefuseDiscarding(std::string reason) { refuse_discarding_ = std::move(reason); }
+  void RefuseEnding(std::string reason) { refuse_ending_ = std::move(reason); }
   bool kept() const { return kept_; }
   const std::string& text() const { return text_; }
 
  private:
   std::optional<std::string> refuse_;
   std::optional<std::pair<std::string, int>> refuse_adding_;
-  std::optional<std::string> refuse_discarding_;
+  std::optional<std::string> refuse_ending_;
   std::string text_;
   bool kept_ = false;
 };
 
 // Reads a journal's text as the next run does and finishes its batch; nothing when it is refused.
 std::optional<BatchCounts> Finish(std::string_view text, const BatchTools& tools) {
-  JournalCheck check = CheckJournal(text, tools.entries);
+  JournalCheck check = CheckJournal(text, tools.directory);
   if (!check.plan) return std::nullopt;
-  return FinishBatch(*check.plan, tools);
+  return ResumeBatch(*check.plan, tools);
 }
 
 // Renumbers through a fake directory and a fake journal, and gives the work log.
@@ -472,17 +472,17 @@ class CrashingJournal final : public BatchJournal {
  public:
   CrashingJournal(FakeJournal& journal, CrashCounter& counter)
       : journal_(journal), counter_(counter) {}
-  std::optional<std::string> Keep(const PlanToKeep& plan) override {
+  std::optional<std::string> WritePlan(const PlanToWrite& plan) override {
     counter_.Next();
-    return journal_.Keep(plan);
+    return journal_.WritePlan(plan);
   }
-  std::optional<std::string> Add(std::string_view record) override {
+  std::optional<std::string> AddRecord(std::string_view record) override {
     counter_.Next();
-    return journal_.Add(record);
+    return journal_.AddRecord(record);
   }
-  std::optional<std::string> Discard() override {
+  std::optional<std::string> EndBatch() override {
     counter_.Next();
-    return journal_.Discard();
+    return journal_.EndBatch();
   }
 
  private:
@@ -586,7 +586,7 @@ TEST_P(CutScenarioTable, ABatchCutShortAtAnyStepEndsAsOneRunThrough) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FinishBatch, CutScenarioTable, testing::ValuesIn(CutCases()), RowName());
+INSTANTIATE_TEST_SUITE_P(ResumeBatch, CutScenarioTable, testing::ValuesIn(CutCases()), RowName());
 
 // Fails one step of a batch, counting the steps that change the directory or the journal as
 // CrashCounter does: a rename fails as an input/output error would (a later run may get past it),
@@ -609,21 +609,21 @@ class FailingStep {
 class FailingJournal final : public BatchJournal {
  public:
   FailingJournal(FakeJournal& journal, FailingStep& step) : journal_(journal), step_(step) {}
-  std::optional<std::string> Keep(const PlanToKeep& plan) override {
+  std::optional<std::string> WritePlan(const PlanToWrite& plan) override {
     if (step_.Next()) return "Disque plein";
-    return journal_.Keep(plan);
+    return journal_.WritePlan(plan);
   }
-  std::optional<std::string> Add(std::string_view record) override {
+  std::optional<std::string> AddRecord(std::string_view record) override {
     if (step_.Next()) return "Disque plein";
-    return journal_.Add(record);
+    return journal_.AddRecord(record);
   }
-  std::optional<std::string> Discard() override {
+  std::optional<std::string> EndBatch() override {
     if (step_.Next()) {
       // What a journal that cannot be removed does: it is marked finished.
-      static_cast<void>(journal_.Add(journal::FinishedRecord()));
+      static_cast<void>(journal_.AddRecord(journal::FinishedRecord()));
       return "Erreur E/S 5";
     }
-    return journal_.Discard();
+    return journal_.EndBatch();
   }
 
  private:
@@ -707,15 +707,15 @@ TEST_P(ScenarioTable, AStepThatFailsKeepsThePlanAndTheNextRunsFinishItEvenWhenCu
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FinishBatch, ScenarioTable, testing::ValuesIn(Scenarios()), RowName());
+INSTANTIATE_TEST_SUITE_P(ResumeBatch, ScenarioTable, testing::ValuesIn(Scenarios()), RowName());
 
 // A journal as a batch cut short leaves it, in a directory as that cut left it.
-struct LeftJournal {
+struct UnfinishedJournal {
   std::string text;
   std::map<std::string, std::string> files;
 };
 
-LeftJournal CutRing() {
+UnfinishedJournal CutRing() {
   const Scenario ring{"Ring", NumberedWithoutPadding(), Prefix("P")};
   FakeDirectory dir(FilesNamed(ring.names));
   CrashCounter counter(5);  // the journal kept, the step aside, two members followed
@@ -800,7 +800,7 @@ INSTANTIATE_TEST_SUITE_P(CheckJournal, JournalCheckTable, testing::ValuesIn(Jour
                          RowName());
 
 TEST(CheckJournal, AJournalWithAnyOneBitChangedIsRefusedOrFinishedAndLosesNothing) {
-  const LeftJournal left = CutRing();
+  const UnfinishedJournal left = CutRing();
   std::size_t refused = 0;
   for (std::size_t byte = 0; byte < left.text.size(); ++byte) {
     for (int bit = 0; bit < 8; ++bit) {
@@ -817,7 +817,7 @@ TEST(CheckJournal, AJournalWithAnyOneBitChangedIsRefusedOrFinishedAndLosesNothin
         ++refused;
         continue;
       }
-      FinishBatch(*check.plan, {dir, kept, lines});
+      ResumeBatch(*check.plan, {dir, kept, lines});
       EXPECT_EQ(dir.Contents(), FakeDirectory(left.files).Contents())
           << label << ": every file once";
     }
@@ -825,7 +825,7 @@ TEST(CheckJournal, AJournalWithAnyOneBitChangedIsRefusedOrFinishedAndLosesNothin
   EXPECT_GT(refused, 0u);
 }
 
-TEST(FinishBatch, AStopRequestEndsBetweenStepsClosesAnOpenRingAndKeepsTheJournal) {
+TEST(ResumeBatch, AStopRequestEndsBetweenStepsClosesAnOpenRingAndKeepsTheJournal) {
   // Q.txt moves first (a chain of one, to P13.txt), then the ring P10 -> P2 -> ... -> P10, then
   // the ring P12 <-> P11.
   std::vector<std::string> names = NumberedWithoutPadding();
@@ -915,7 +915,7 @@ TEST(RenumberFiles, EachLineComesAsSoonAsWhatItSaysIsFinal) {
                                                               {"DATA3.txt ==> DATA4.txt", 4}}));
 }
 
-TEST(FinishBatch, ATextThatIsNotAJournalIsRefusedAndTouchesNothing) {
+TEST(ResumeBatch, ATextThatIsNotAJournalIsRefusedAndTouchesNothing) {
   FakeDirectory dir(FilesNamed({"a.txt"}));
   FakeJournal journal;
   WorkLog log;
@@ -1008,7 +1008,7 @@ const StuckRingCase kStuckRingCases[] = {
 INSTANTIATE_TEST_SUITE_P(RenumberFiles, StuckRingTable, testing::ValuesIn(kStuckRingCases),
                          RowName());
 
-TEST(FinishBatch, APlanCutShortBeforeItsEndIsDiscardedWithoutALine) {
+TEST(ResumeBatch, APlanCutShortBeforeItsEndIsDiscardedWithoutALine) {
   using namespace std::string_literals;
   FakeDirectory dir(FilesNamed({"a.txt"}));
   FakeJournal journal;
@@ -1022,7 +1022,7 @@ TEST(FinishBatch, APlanCutShortBeforeItsEndIsDiscardedWithoutALine) {
   EXPECT_EQ(dir.calls(), 0u);
 }
 
-TEST(FinishBatch, AChainWhoseFreeNameAnotherProgramTookMeanwhileFailsAndLosesNothing) {
+TEST(ResumeBatch, AChainWhoseFreeNameAnotherProgramTookMeanwhileFailsAndLosesNothing) {
   // Cut before its first rename; meanwhile another program made DATA4.txt.
   const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "DATA1.txt"};
   FakeDirectory dir(FilesNamed(names));

@@ -47,7 +47,7 @@ TEST(Journal, WritesALargePlanInPiecesAndStopsAtOneNotTaken) {
   }
   const std::map<std::size_t, std::string> temps = {{0, "Photo 0.jpg.filorda-tmp"}};
   std::vector<std::string> pieces;
-  EXPECT_TRUE(WritePlan(
+  EXPECT_TRUE(WritePlanInPieces(
       [&](std::string_view piece) {
         pieces.emplace_back(piece);
         return true;
@@ -64,8 +64,8 @@ TEST(Journal, WritesALargePlanInPiecesAndStopsAtOneNotTaken) {
   EXPECT_EQ(plan->ring_temps, temps);
 
   std::size_t offered = 0;
-  EXPECT_FALSE(
-      WritePlan([&](std::string_view) { return ++offered < 2; }, true, names, targets, temps));
+  EXPECT_FALSE(WritePlanInPieces([&](std::string_view) { return ++offered < 2; }, true, names,
+                                 targets, temps));
   EXPECT_EQ(offered, 2u);
 }
 

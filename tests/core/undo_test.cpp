@@ -28,7 +28,7 @@ using namespace std::string_literals;
 
 // A directory in memory that never replaces; folding letter case, a memory card, where an entry
 // keeps the spelling it was given.
-class MemoryDirectory final : public EntryRenamer {
+class MemoryDirectory final : public BatchDirectory {
  public:
   MemoryDirectory(const std::map<std::string, std::string>& files, bool folds_case)
       : folds_case_(folds_case) {
@@ -67,9 +67,9 @@ class MemoryDirectory final : public EntryRenamer {
 
 class NoJournal final : public BatchJournal {
  public:
-  std::optional<std::string> Keep(const PlanToKeep&) override { return {}; }
-  std::optional<std::string> Add(std::string_view) override { return {}; }
-  std::optional<std::string> Discard() override { return {}; }
+  std::optional<std::string> WritePlan(const PlanToWrite&) override { return {}; }
+  std::optional<std::string> AddRecord(std::string_view) override { return {}; }
+  std::optional<std::string> EndBatch() override { return {}; }
 };
 
 // The plain log as text, names as their bytes.

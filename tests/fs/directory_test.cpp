@@ -378,33 +378,33 @@ TEST(DirectoryJournal, IsKeptHiddenAddedToReadBackAndDiscarded) {
   {
     Directory d(dir.path());
     EXPECT_FALSE(d.ReadJournal().has_value());
-    EXPECT_FALSE(d.Keep([&] { return plan; }).has_value());
-    EXPECT_FALSE(d.Add("more\n").has_value());
+    EXPECT_FALSE(d.WritePlan([&] { return plan; }).has_value());
+    EXPECT_FALSE(d.AddRecord("more\n").has_value());
     EXPECT_EQ(d.ReadJournal(), plan + "more\n");
     EXPECT_EQ(d.List().files, (Names{"a.txt"})) << "the journal is hidden";
-    EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another batch\n"); }),
+    EXPECT_EQ(Directory(dir.path()).WritePlan([] { return std::string("another batch\n"); }),
               "Un autre lot est en cours dans ce répertoire")
         << "one batch at a time";
     EXPECT_THROW(Directory(dir.path()).LockFor(JournalFile::LockKind::Preview), BatchRefused);
   }
   // The lock goes with the directory's descriptor; the journal stays.
-  EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another batch\n"); }),
+  EXPECT_EQ(Directory(dir.path()).WritePlan([] { return std::string("another batch\n"); }),
             "Nom déjà existant")
       << "a journal left is never written over";
   // A later run adds to the journal it read, and to no other.
   Directory later(dir.path());
-  EXPECT_TRUE(later.Add("before reading\n").has_value());
+  EXPECT_TRUE(later.AddRecord("before reading\n").has_value());
   EXPECT_EQ(later.ReadJournal(), plan + "more\n");
-  EXPECT_FALSE(later.Add("after\n").has_value());
+  EXPECT_FALSE(later.AddRecord("after\n").has_value());
   EXPECT_EQ(later.ReadJournal(), plan + "more\nafter\n");
-  EXPECT_FALSE(later.Discard().has_value());
+  EXPECT_FALSE(later.EndBatch().has_value());
   EXPECT_FALSE(later.ReadJournal().has_value());
   EXPECT_EQ(dir.Snapshot(), (std::map<std::string, std::string>{{"a.txt", "A"}}));
 
   ReadOnlyMount ro(dir.path());
   if (!ro.mounted()) GTEST_SKIP() << "this machine cannot mount a read-only bind";
   Directory read_only(ro.path());
-  EXPECT_EQ(read_only.Keep([&] { return plan; }), "Accès au fichier refusé");
+  EXPECT_EQ(read_only.WritePlan([&] { return plan; }), "Accès au fichier refusé");
   ASSERT_TRUE(read_only.WriteProblem().has_value());
   EXPECT_EQ(read_only.WriteProblem()->kind, ErrorKind::AccessDenied);
 }
@@ -417,38 +417,38 @@ TEST(DirectoryJournal, KeepsAPlanGivenInPiecesWhole) {
   std::string whole;
   for (const std::string& piece : pieces) whole += piece;
   Directory d(dir.path());
-  const auto plan = renumber::PlanToKeep::InPieces([&](const renumber::PlanToKeep::Piece& piece) {
+  const auto plan = renumber::PlanToWrite::InPieces([&](const renumber::PlanToWrite::Piece& piece) {
     return std::all_of(pieces.begin(), pieces.end(), piece);
   });
-  EXPECT_FALSE(d.Keep(plan).has_value());
+  EXPECT_FALSE(d.WritePlan(plan).has_value());
   EXPECT_EQ(d.ReadJournal(), whole);
-  EXPECT_FALSE(d.Discard().has_value());
+  EXPECT_FALSE(d.EndBatch().has_value());
   EXPECT_FALSE(d.ReadJournal().has_value());
 }
 
 // fusefat refuses every write to a file it reopened: a run that finishes a batch there writes the
 // journal whole, and leaves nothing else behind.
-TEST(DirectoryJournal, OnFatTheJournalOfALeftBatchIsWrittenWholeAtEachRecord) {
+TEST(DirectoryJournal, OnFatTheJournalOfAUnfinishedBatchIsWrittenWholeAtEachRecord) {
   Medium fat(Medium::Kind::Fat);
   if (!fat.mounted()) GTEST_SKIP() << "no FAT card: " << fat.why();
   const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
   {
     Directory first(fat.path());
-    ASSERT_FALSE(first.Keep([&] { return plan; }).has_value());
-    ASSERT_FALSE(first.Add("one\n").has_value());
+    ASSERT_FALSE(first.WritePlan([&] { return plan; }).has_value());
+    ASSERT_FALSE(first.AddRecord("one\n").has_value());
   }
   Directory later(fat.path());
   EXPECT_EQ(later.ReadJournal(), plan + "one\n");
-  EXPECT_FALSE(later.Add("two\n").has_value());
-  EXPECT_FALSE(later.Add("three\n").has_value());
+  EXPECT_FALSE(later.AddRecord("two\n").has_value());
+  EXPECT_FALSE(later.AddRecord("three\n").has_value());
   EXPECT_EQ(later.ReadJournal(), plan + "one\ntwo\nthree\n");
   EXPECT_EQ(SnapshotOf(fat.path()),
             (std::map<std::string, std::string>{{".filorda-journal", plan + "one\ntwo\nthree\n"}}));
-  EXPECT_FALSE(later.Discard().has_value());
+  EXPECT_FALSE(later.EndBatch().has_value());
   EXPECT_TRUE(SnapshotOf(fat.path()).empty());
   // The batch asked for next writes a journal of its own, as the first run did.
-  ASSERT_FALSE(later.Keep([&] { return plan; }).has_value());
-  EXPECT_FALSE(later.Add("new\n").has_value());
+  ASSERT_FALSE(later.WritePlan([&] { return plan; }).has_value());
+  EXPECT_FALSE(later.AddRecord("new\n").has_value());
   EXPECT_EQ(SnapshotOf(fat.path()),
             (std::map<std::string, std::string>{{".filorda-journal", plan + "new\n"}}));
 }

@@ -248,36 +248,36 @@ TEST(WindowsDirectory, TheJournalIsHiddenFlushedAndHeldByOneBatch) {
     Directory d(dir.path());
     d.LockFor(JournalFile::LockKind::Batch);
     EXPECT_FALSE(d.ReadJournal().has_value());
-    EXPECT_FALSE(d.Keep([&] { return plan; }).has_value());
-    EXPECT_FALSE(d.Add("more\n").has_value());
+    EXPECT_FALSE(d.WritePlan([&] { return plan; }).has_value());
+    EXPECT_FALSE(d.AddRecord("more\n").has_value());
     EXPECT_EQ(d.ReadJournal(), plan + "more\n");
     const DWORD attributes = GetFileAttributesW(dir.PathOf(L".filorda-journal").c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(d.List().files, (Names{"a.txt"}));
-    EXPECT_EQ(Directory(dir.path()).Keep([] { return std::string("another\n"); }),
+    EXPECT_EQ(Directory(dir.path()).WritePlan([] { return std::string("another\n"); }),
               "Un autre lot est en cours dans ce répertoire");
     EXPECT_THROW(Directory(dir.path()).ReadJournal(), BatchRefused)
         << "no other run reads the journal a batch holds";
-    EXPECT_TRUE(Directory(dir.path()).Add("meanwhile\n").has_value());
-    EXPECT_FALSE(d.Discard().has_value());
+    EXPECT_TRUE(Directory(dir.path()).AddRecord("meanwhile\n").has_value());
+    EXPECT_FALSE(d.EndBatch().has_value());
     EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
   }
 
   // A later run adds to the journal a batch cut short left, once it has read it.
   {
     Directory first(dir.path());
-    EXPECT_FALSE(first.Keep([&] { return plan; }).has_value());
+    EXPECT_FALSE(first.WritePlan([&] { return plan; }).has_value());
   }
   Directory later(dir.path());
   later.LockFor(JournalFile::LockKind::Batch);
-  EXPECT_TRUE(later.Add("before reading\n").has_value());
+  EXPECT_TRUE(later.AddRecord("before reading\n").has_value());
   EXPECT_EQ(later.ReadJournal(), plan);
   EXPECT_THROW(Directory(dir.path()).ReadJournal(), BatchRefused)
       << "the journal read is held for the batch that finishes it";
-  EXPECT_FALSE(later.Add("after\n").has_value());
+  EXPECT_FALSE(later.AddRecord("after\n").has_value());
   EXPECT_EQ(later.ReadJournal(), plan + "after\n");
-  EXPECT_FALSE(later.Discard().has_value());
+  EXPECT_FALSE(later.EndBatch().has_value());
   EXPECT_FALSE(later.ReadJournal().has_value());
 }
 
@@ -337,12 +337,13 @@ TEST(WindowsDirectory, AJournalIsWrittenOnlyUnderTheBatchsLock) {
   Directory running(dir.path());
   running.LockFor(JournalFile::LockKind::Batch);
   Directory unlocked(dir.path());
-  EXPECT_EQ(unlocked.Keep([&] { return plan; }), "Un autre lot est en cours dans ce répertoire")
+  EXPECT_EQ(unlocked.WritePlan([&] { return plan; }),
+            "Un autre lot est en cours dans ce répertoire")
       << "before the running batch wrote its journal";
   EXPECT_FALSE(unlocked.ReadJournal().has_value());
   EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
-  EXPECT_FALSE(running.Keep([&] { return plan; }).has_value());
-  EXPECT_FALSE(running.Discard().has_value());
+  EXPECT_FALSE(running.WritePlan([&] { return plan; }).has_value());
+  EXPECT_FALSE(running.EndBatch().has_value());
 }
 
 // WSL's tools make an NTFS directory tell letter case apart; the system says so of it.
@@ -372,15 +373,15 @@ TEST(WindowsDirectory, AMovedDirectoryKeepsItsHandlesAndTheOldOneClosesNothing) 
   dir.Create(L"a.txt", "A");
   std::optional<Directory> first(std::in_place, dir.path());
   const std::string plan = std::string(renumber::journal::Header()) + "plan\n";
-  EXPECT_FALSE(first->Keep([&] { return plan; }).has_value());
+  EXPECT_FALSE(first->WritePlan([&] { return plan; }).has_value());
   Directory moved(std::move(*first));
   first.reset();
-  EXPECT_FALSE(moved.Add("more\n").has_value());
+  EXPECT_FALSE(moved.AddRecord("more\n").has_value());
   EXPECT_EQ(moved.List().files, (Names{"a.txt"}));
   Directory assigned(dir.path());
   assigned = std::move(moved);
   EXPECT_EQ(assigned.ReadJournal(), plan + "more\n");
-  EXPECT_FALSE(assigned.Discard().has_value());
+  EXPECT_FALSE(assigned.EndBatch().has_value());
   EXPECT_EQ(dir.Entries(), (WideEntries{{L"a.txt", "A"}}));
 }
 

@@ -144,7 +144,8 @@ TEST_F(FileListBoxTest, ABatchLeftUnfinishedIsHandedOnAndNothingIsListed) {
   MessageBoxRecorder boxes;
   list_.Update();
   EXPECT_EQ(list_.Count(), 0u);
-  list_.SetLeftBatchHandler([&](const std::string& directory) { handed.push_back(directory); });
+  list_.SetUnfinishedBatchHandler(
+      [&](const std::string& directory) { handed.push_back(directory); });
   EXPECT_EQ(handed, Names{directory_.path()}) << "a handler set after the reading gets it too";
   list_.Update();
   EXPECT_EQ(handed, (Names{directory_.path(), directory_.path()}));

@@ -20,7 +20,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class LeftBatchTest : public ProgramTest {
+class UnfinishedBatchTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
@@ -48,7 +48,7 @@ class LeftBatchTest : public ProgramTest {
   }
 };
 
-TEST_F(LeftBatchTest, TheWorkWindowFinishesItWithItsLogThenTheListShowsTheNamesItGave) {
+TEST_F(UnfinishedBatchTest, TheWorkWindowFinishesItWithItsLogThenTheListShowsTheNamesItGave) {
   LeaveBatchCutShort();
   ReadDirectoryAgain();
   ASSERT_TRUE(QTest::qWaitFor([] { return Form2->isVisible() && Form2->BitBtn1->isEnabled(); }));
@@ -72,7 +72,7 @@ TEST_F(LeftBatchTest, TheWorkWindowFinishesItWithItsLogThenTheListShowsTheNamesI
 
 // A journal that is not this program's: the box says so, nothing is renamed, and the directory
 // stays listed as empty instead of bringing the work window back on every reading.
-TEST_F(LeftBatchTest, ARefusedJournalIsShownInABoxOnceAndRenamesNothing) {
+TEST_F(UnfinishedBatchTest, ARefusedJournalIsShownInABoxOnceAndRenamesNothing) {
   std::ofstream(files_.PathOf(".filorda-journal")) << "someone else's notes";
   const auto before = files_.Snapshot();
   ReadDirectoryAgain();
