@@ -15,7 +15,7 @@
 #include "platform/fs/file_identity.h"
 #include "platform/fs/fs_error.h"
 #include "platform/fs/journal_file.h"
-#include "platform/fs/path_rules.h"
+#include "platform/fs/journal_file_system.h"
 #include "renumber_core/batch.h"
 #include "renumber_core/journal.h"
 
@@ -73,21 +73,18 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& text) {
 
 }  // namespace
 
-struct JournalFile::System {
-  System(int directory, std::string path)
-      : directory_fd(directory), journal_path(std::move(path)) {}
-  ~System() { Close(); }
-  System(const System&) = delete;
-  System& operator=(const System&) = delete;
+struct JournalFile::System::Native final : JournalFile::System {
+  Native(int directory, std::string path) : System(std::move(path)), directory_fd(directory) {}
+  ~Native() override { Close(); }
 
-  Lock TakeLock(LockKind kind);
-  std::optional<std::string> Read(const std::function<std::size_t()>& entries);
-  std::optional<std::string> WritePlan(const renumber::PlanToWrite& plan);
-  std::optional<std::string> EndBatch();
-  bool LinksShowAsOneFile();
+  Lock TakeLock(LockKind kind) override;
+  std::optional<std::string> Read(const std::function<std::size_t()>& entries) override;
+  std::optional<std::string> WritePlan(const renumber::PlanToWrite& plan) override;
   // The one way records reach the file: appended and synced; where the file system cannot add
   // to a file it reopened, the journal is written whole into a fresh file that takes its place.
-  int Append(std::string_view record);
+  int Append(std::string_view record) override;
+  std::optional<std::string> EndBatch() override;
+  bool LinksShowAsOneFile() override;
 
   int OpenForAdding();
   int RewriteWith(std::string_view record);
@@ -101,45 +98,24 @@ struct JournalFile::System {
   }
 
   const int directory_fd;
-  const std::string journal_path;
   int journal = -1;       // the journal being written
   bool reopened = false;  // `journal` is the one this run read, opened again to add to it
   bool rewrites = false;  // the file system refuses that: each record rewrites the journal
   std::string read_text;  // the text read, and what this run added to it
-  bool active = false;    // records must go to the journal before the steps they tell of
   bool locked = false;
   // The journal's identity when this run wrote or read it.
   dev_t device = 0;
   ino_t number = 0;
 };
 
-JournalFile::JournalFile(std::intptr_t directory, const std::string& path)
-    : system_(std::make_unique<System>(static_cast<int>(directory), JoinPath(path, kJournalName))) {
+std::unique_ptr<JournalFile::System> JournalFile::System::Open(std::intptr_t directory,
+                                                               std::string journal_path) {
+  return std::make_unique<Native>(static_cast<int>(directory), std::move(journal_path));
 }
-JournalFile::~JournalFile() = default;
-JournalFile::JournalFile(JournalFile&& other) noexcept = default;
-JournalFile& JournalFile::operator=(JournalFile&& other) noexcept = default;
-
-const std::string& JournalFile::path() const { return system_->journal_path; }
-bool JournalFile::Active() const { return system_->active; }
-JournalFile::Lock JournalFile::TakeLock(LockKind kind) { return system_->TakeLock(kind); }
-std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>& entries) {
-  return system_->Read(entries);
-}
-std::optional<std::string> JournalFile::WritePlan(const renumber::PlanToWrite& plan) {
-  return system_->WritePlan(plan);
-}
-int JournalFile::AddRecordWithErrorCode(std::string_view record) { return system_->Append(record); }
-std::optional<std::string> JournalFile::AddRecord(std::string_view record) {
-  if (const int error = system_->Append(record)) return ReasonOf(error);
-  return std::nullopt;
-}
-std::optional<std::string> JournalFile::EndBatch() { return system_->EndBatch(); }
-bool JournalFile::LinksShowAsOneFile() { return system_->LinksShowAsOneFile(); }
 
 // A lock on the directory itself: nothing is created for it, a dry run can take it on a medium it
 // cannot write, and a crash releases it with the process's descriptors.
-JournalFile::Lock JournalFile::System::TakeLock(LockKind kind) {
+JournalFile::Lock JournalFile::System::Native::TakeLock(LockKind kind) {
   if (locked) return Lock::Held;
   const int operation = (kind == LockKind::Batch ? LOCK_EX : LOCK_SH) | LOCK_NB;
   int result;
@@ -153,7 +129,8 @@ JournalFile::Lock JournalFile::System::TakeLock(LockKind kind) {
   return errno == EWOULDBLOCK ? Lock::Busy : Lock::NotOffered;
 }
 
-std::optional<std::string> JournalFile::System::Read(const std::function<std::size_t()>& entries) {
+std::optional<std::string> JournalFile::System::Native::Read(
+    const std::function<std::size_t()>& entries) {
   const auto refuse = [&](BatchRefused::Cause cause, std::string reason) {
     return BatchRefused(journal_path, cause, std::move(reason));
   };
@@ -215,7 +192,8 @@ std::optional<std::string> JournalFile::System::Read(const std::function<std::si
 }
 
 // Written, synced, and its entry in the directory synced, before the batch's first rename.
-std::optional<std::string> JournalFile::System::WritePlan(const renumber::PlanToWrite& plan) {
+std::optional<std::string> JournalFile::System::Native::WritePlan(
+    const renumber::PlanToWrite& plan) {
   if (TakeLock(LockKind::Batch) == Lock::Busy) {
     return ErrorText({ErrorKind::BatchRunning, 0});
   }
@@ -244,14 +222,14 @@ std::optional<std::string> JournalFile::System::WritePlan(const renumber::PlanTo
   return std::nullopt;
 }
 
-bool JournalFile::System::StillOurs() const {
+bool JournalFile::System::Native::StillOurs() const {
   struct stat st {};
   return active && fstatat(directory_fd, kJournalName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
          st.st_dev == device && st.st_ino == number;
 }
 
 // A batch that finishes another one adds to the journal it read, and to no file put in its place.
-int JournalFile::System::OpenForAdding() {
+int JournalFile::System::Native::OpenForAdding() {
   if (journal >= 0) return 0;
   if (!active) return ENOENT;
   const int fd =
@@ -267,7 +245,7 @@ int JournalFile::System::OpenForAdding() {
   return 0;
 }
 
-int JournalFile::System::Append(std::string_view record) {
+int JournalFile::System::Native::Append(std::string_view record) {
   if (!rewrites) {
     if (const int error = OpenForAdding()) return error;
     if (WriteAll(journal, record)) {
@@ -288,7 +266,7 @@ int JournalFile::System::Append(std::string_view record) {
 // rename leaves the old journal, which lacks only the record whose step was not taken. The fresh
 // file is not written again once renamed (fusefat would write its size where its entry was), so
 // each record makes a fresh one.
-int JournalFile::System::RewriteWith(std::string_view record) {
+int JournalFile::System::Native::RewriteWith(std::string_view record) {
   const int directory = directory_fd;
   const int fd = openat(directory, kJournalRewriteName,
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -313,7 +291,7 @@ int JournalFile::System::RewriteWith(std::string_view record) {
   return 0;
 }
 
-bool JournalFile::System::IsCopyOfJournal(const char* name) const {
+bool JournalFile::System::Native::IsCopyOfJournal(const char* name) const {
   const int directory = directory_fd;
   struct stat st {};
   if (read_text.empty() || fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -330,7 +308,7 @@ bool JournalFile::System::IsCopyOfJournal(const char* name) const {
   return read && text == read_text;
 }
 
-bool JournalFile::System::LinksShowAsOneFile() {
+bool JournalFile::System::Native::LinksShowAsOneFile() {
   if (!StillOurs()) return false;
   const int directory = directory_fd;
   if (linkat(directory, kJournalName, directory, kJournalLinkName, 0) != 0) return false;
@@ -340,7 +318,7 @@ bool JournalFile::System::LinksShowAsOneFile() {
 
 // The renames are made durable before the journal goes: its going is what says the batch ended.
 // A journal that stays is marked finished, so that the next run only removes it.
-std::optional<std::string> JournalFile::System::EndBatch() {
+std::optional<std::string> JournalFile::System::Native::EndBatch() {
   if (!StillOurs()) {
     Close();
     active = false;

@@ -18,7 +18,7 @@
 
 #include "platform/fs/fs_error.h"
 #include "platform/fs/journal_file.h"
-#include "platform/fs/path_rules.h"
+#include "platform/fs/journal_file_system.h"
 #include "platform/fs/windows_path.h"
 #include "renumber_core/batch.h"
 #include "renumber_core/journal.h"
@@ -197,20 +197,20 @@ JournalFile::Lock ClaimDirectory(HANDLE directory, JournalFile::LockKind kind, H
 
 }  // namespace
 
-struct JournalFile::System {
-  System(HANDLE opened, std::string path) : directory(opened), journal_path(std::move(path)) {}
-  ~System() {
+struct JournalFile::System::Native final : JournalFile::System {
+  Native(HANDLE opened, std::string path) : System(std::move(path)), directory(opened) {}
+  ~Native() override {
     Close();
     if (claim != nullptr) CloseHandle(claim);
   }
-  System(const System&) = delete;
-  System& operator=(const System&) = delete;
 
-  Lock TakeLock(LockKind kind);
-  std::optional<std::string> Read(const std::function<std::size_t()>& entries);
-  std::optional<std::string> WritePlan(const renumber::PlanToWrite& plan);
-  std::optional<std::string> EndBatch();
-  int Append(std::string_view record);
+  Lock TakeLock(LockKind kind) override;
+  std::optional<std::string> Read(const std::function<std::size_t()>& entries) override;
+  std::optional<std::string> WritePlan(const renumber::PlanToWrite& plan) override;
+  int Append(std::string_view record) override;
+  std::optional<std::string> EndBatch() override;
+  // A rename here never replaces by itself (MoveFileExW): no link step is taken, nor finished.
+  bool LinksShowAsOneFile() override { return false; }
 
   int OpenForAdding();
   bool StillOurs() const;
@@ -219,41 +219,19 @@ struct JournalFile::System {
   }
 
   const HANDLE directory;
-  const std::string journal_path;
   HANDLE journal = INVALID_HANDLE_VALUE;  // the journal written or read, held for the batch
-  bool active = false;  // records must go to the journal before the steps they tell of
   bool locked = false;
   HANDLE claim = nullptr;  // the batch's lock: a named object of the system's, held open
 };
 
-JournalFile::JournalFile(std::intptr_t directory, const std::string& path)
-    : system_(std::make_unique<System>(reinterpret_cast<HANDLE>(directory),
-                                       JoinPath(path, kJournalName))) {}
-JournalFile::~JournalFile() = default;
-JournalFile::JournalFile(JournalFile&& other) noexcept = default;
-JournalFile& JournalFile::operator=(JournalFile&& other) noexcept = default;
-
-const std::string& JournalFile::path() const { return system_->journal_path; }
-bool JournalFile::Active() const { return system_->active; }
-JournalFile::Lock JournalFile::TakeLock(LockKind kind) { return system_->TakeLock(kind); }
-std::optional<std::string> JournalFile::Read(const std::function<std::size_t()>& entries) {
-  return system_->Read(entries);
+std::unique_ptr<JournalFile::System> JournalFile::System::Open(std::intptr_t directory,
+                                                               std::string journal_path) {
+  return std::make_unique<Native>(reinterpret_cast<HANDLE>(directory), std::move(journal_path));
 }
-std::optional<std::string> JournalFile::WritePlan(const renumber::PlanToWrite& plan) {
-  return system_->WritePlan(plan);
-}
-int JournalFile::AddRecordWithErrorCode(std::string_view record) { return system_->Append(record); }
-std::optional<std::string> JournalFile::AddRecord(std::string_view record) {
-  if (const int error = system_->Append(record)) return ReasonOf(static_cast<DWORD>(error));
-  return std::nullopt;
-}
-std::optional<std::string> JournalFile::EndBatch() { return system_->EndBatch(); }
-// A rename here never replaces by itself (MoveFileExW): no link step is ever taken, nor finished.
-bool JournalFile::LinksShowAsOneFile() { return false; }
 
 // `locked` says that the journal read is to be held for the batch, as its second claim: so it is
 // where the file system offers no lock too.
-JournalFile::Lock JournalFile::System::TakeLock(LockKind kind) {
+JournalFile::Lock JournalFile::System::Native::TakeLock(LockKind kind) {
   Lock lock = Lock::Held;
   if (claim == nullptr) {
     lock = ClaimDirectory(directory, kind, claim);
@@ -287,7 +265,8 @@ std::size_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
-std::optional<std::string> JournalFile::System::Read(const std::function<std::size_t()>& entries) {
+std::optional<std::string> JournalFile::System::Native::Read(
+    const std::function<std::size_t()>& entries) {
   BY_HANDLE_FILE_INFORMATION info{};
   // The journal this batch holds is read through its own handle: nothing else can open it.
   if (journal != INVALID_HANDLE_VALUE) {
@@ -346,7 +325,8 @@ std::optional<std::string> JournalFile::System::Read(const std::function<std::si
 
 // Hidden by its attribute, as a leading dot hides nothing on Windows; shared for reading only
 // until it goes.
-std::optional<std::string> JournalFile::System::WritePlan(const renumber::PlanToWrite& plan) {
+std::optional<std::string> JournalFile::System::Native::WritePlan(
+    const renumber::PlanToWrite& plan) {
   if (TakeLock(LockKind::Batch) == Lock::Busy) {
     return ErrorText({ErrorKind::BatchRunning, 0});
   }
@@ -379,14 +359,16 @@ std::optional<std::string> JournalFile::System::WritePlan(const renumber::PlanTo
 }
 
 // No other batch can open, move or remove the file while this one holds it.
-bool JournalFile::System::StillOurs() const { return active && journal != INVALID_HANDLE_VALUE; }
+bool JournalFile::System::Native::StillOurs() const {
+  return active && journal != INVALID_HANDLE_VALUE;
+}
 
-int JournalFile::System::OpenForAdding() {
+int JournalFile::System::Native::OpenForAdding() {
   if (journal != INVALID_HANDLE_VALUE) return 0;
   return active ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
 }
 
-int JournalFile::System::Append(std::string_view record) {
+int JournalFile::System::Native::Append(std::string_view record) {
   if (const int error = OpenForAdding()) return error;
   // Records go at the end, whatever was read or written last.
   LARGE_INTEGER end{};
@@ -399,7 +381,7 @@ int JournalFile::System::Append(std::string_view record) {
 
 // The file this batch holds is the one removed, through its own handle: never another put in its
 // place.
-std::optional<std::string> JournalFile::System::EndBatch() {
+std::optional<std::string> JournalFile::System::Native::EndBatch() {
   if (!StillOurs()) {
     Close();
     active = false;
