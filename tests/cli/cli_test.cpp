@@ -1174,12 +1174,7 @@ struct CardRenumberingCase {
 void PrintTo(const CardRenumberingCase& row, std::ostream* out) { *out << row.name; }
 
 // One card for every row, each in a directory of its own there.
-class CardRenumberingTable : public testing::TestWithParam<CardRenumberingCase> {
- protected:
-  static void TearDownTestSuite() { media_.Unmount(); }
-
-  static inline SharedMedia media_;
-};
+using CardRenumberingTable = SharedMediaTable<CardRenumberingCase>;
 
 // The same renumbering on a camera card ends as on ext4: same log, same names, same contents.
 TEST_P(CardRenumberingTable, RenumbersAsOnADiskThatTellsLetterCaseApart) {
@@ -1330,12 +1325,7 @@ struct MediumRenumberingCase {
 void PrintTo(const MediumRenumberingCase& row, std::ostream* out) { *out << row.name; }
 
 // Each medium mounted once, for all the renumberings on it.
-class MediumRenumberingTable : public testing::TestWithParam<MediumRenumberingCase> {
- protected:
-  static void TearDownTestSuite() { media_.Unmount(); }
-
-  static inline SharedMedia media_;
-};
+using MediumRenumberingTable = SharedMediaTable<MediumRenumberingCase>;
 
 TEST_P(MediumRenumberingTable, RenumbersAsOnTmpfsAndTheDryRunSaysSo) {
   const MediumRenumberingCase& row = GetParam();
@@ -1553,12 +1543,7 @@ struct FatRefusedNameCase {
 void PrintTo(const FatRefusedNameCase& row, std::ostream* out) { *out << row.name; }
 
 // One FAT card for every row, each in a directory of its own there.
-class FatRefusedNameTable : public testing::TestWithParam<FatRefusedNameCase> {
- protected:
-  static void TearDownTestSuite() { media_.Unmount(); }
-
-  static inline SharedMedia media_;
-};
+using FatRefusedNameTable = SharedMediaTable<FatRefusedNameCase>;
 
 // fusefat answers a name FAT cannot hold as refused access; the line says what the card says.
 TEST_P(FatRefusedNameTable, ANameFatCannotHoldIsToldAsSuch) {

@@ -197,12 +197,7 @@ struct CardRefusalCase {
 void PrintTo(const CardRefusalCase& row, std::ostream* out) { *out << row.name; }
 
 // One card for every row, each in a directory of its own there.
-class CardRefusalTable : public testing::TestWithParam<CardRefusalCase> {
- protected:
-  static void TearDownTestSuite() { media_.Unmount(); }
-
-  static inline SharedMedia media_;
-};
+using CardRefusalTable = SharedMediaTable<CardRefusalCase>;
 
 // On a card neither the system's rename nor a hard link can refuse to replace: the new name is made
 // first, exclusively, and the rename goes over that placeholder. It replaces no file, not even one
@@ -324,12 +319,7 @@ struct LetterCaseCase {
 void PrintTo(const LetterCaseCase& row, std::ostream* out) { *out << row.name; }
 
 // One card for the rows on a card, each in a directory of its own there.
-class LetterCaseTable : public testing::TestWithParam<LetterCaseCase> {
- protected:
-  static void TearDownTestSuite() { media_.Unmount(); }
-
-  static inline SharedMedia media_;
-};
+using LetterCaseTable = SharedMediaTable<LetterCaseCase>;
 
 TEST_P(LetterCaseTable, IsToldWithoutWritingAnything) {
   const LetterCaseCase& row = GetParam();

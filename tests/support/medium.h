@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <map>
@@ -64,6 +65,16 @@ class SharedMedia {
 
  private:
   std::map<Medium::Kind, std::unique_ptr<Medium>> media_;
+};
+
+// A table whose rows share media: each medium mounted when a row first asks for it (`media_`),
+// all taken down after the table's last row.
+template <class Row>
+class SharedMediaTable : public testing::TestWithParam<Row> {
+ protected:
+  static void TearDownTestSuite() { media_.Unmount(); }
+
+  static inline SharedMedia media_;
 };
 
 // A camera card, as most tests of letter case need one.
