@@ -81,6 +81,12 @@ class SortKeys {
     text.resize(2 * name.size());
     std::size_t length = 0;
     for (std::size_t pos = 0; pos < name.size();) {
+      // Most names are ASCII, a byte for a unit: decoding is for the others.
+      if (const auto byte = static_cast<unsigned char>(name[pos]); byte < 0x80) {
+        text[length++] = static_cast<char16_t>(byte);
+        ++pos;
+        continue;
+      }
       const char32_t cp = renumber::NextCodePoint(name, pos);
       if (cp < 0x10000) {
         text[length++] = static_cast<char16_t>(cp);
