@@ -80,8 +80,11 @@ bool IsAtOrBelow(std::string_view directory, std::string_view place) {
 
 bool IsPlainEntryName(std::string_view name, PathStyle style) {
   if (name.empty() || name == "." || name == "..") return false;
+  // One pass over the bytes, as a batch asks this of both names of every rename.
+  if (style == PathStyle::Posix) {
+    return std::none_of(name.begin(), name.end(), [](char c) { return c == '\0' || c == '/'; });
+  }
   if (name.find('\0') != std::string_view::npos) return false;
-  if (style == PathStyle::Posix) return name.find('/') == std::string_view::npos;
   // Windows would silently drop a trailing dot or space and so give the file another name.
   if (name.back() == '.' || name.back() == ' ' || IsWindowsDeviceName(name)) return false;
   return std::none_of(name.begin(), name.end(),
