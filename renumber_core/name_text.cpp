@@ -24,10 +24,6 @@ bool IsBidiControl(char32_t cp) {
          (cp >= 0x2066 && cp <= 0x2069);
 }
 
-bool IsPrintableAscii(std::string_view name) {
-  return std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
 bool HoldsLineSeparator(std::string_view name) {
   return std::any_of(
       kLineSeparators.begin(), kLineSeparators.end(),
@@ -35,11 +31,17 @@ bool HoldsLineSeparator(std::string_view name) {
 }
 
 // Printable ASCII holds no character of the rule, and of the separators only the arrow, as the
-// other has a letter beyond ASCII: most names are told so a byte at a time, without decoding a
-// character.
+// other has a letter beyond ASCII: most names are told so in one pass over their bytes, without
+// decoding a character, and looked through for the arrow only when they hold its '>'.
 bool NeedsQuoting(std::string_view name) {
   if (name.starts_with(kQuoteOpen)) return true;
-  if (IsPrintableAscii(name)) return name.find(kArrow) != std::string_view::npos;
+  bool printable_ascii = true;
+  bool holds_arrow_head = false;
+  for (const char c : name) {
+    printable_ascii = printable_ascii && c >= 0x20 && c < 0x7F;
+    holds_arrow_head = holds_arrow_head || c == '>';
+  }
+  if (printable_ascii) return holds_arrow_head && name.find(kArrow) != std::string_view::npos;
   if (HoldsLineSeparator(name)) return true;
   for (std::size_t pos = 0; pos < name.size();) {
     if (MustNotShowRaw(NextCodePoint(name, pos))) return true;

@@ -72,6 +72,11 @@ const NameRow kNames[] = {
      "b",
      "$'a\\342\\200\\251b'", "a<2029>b"},
     {"AForgedLogLine", "a ==> b.txt", "$'a ==> b.txt'", "a ==> b.txt"},
+    {"AForgedLogLineBeyondAscii",
+     "\xC3\xA9t\xC3\xA9 ==> b.txt",
+     "$'\xC3\xA9t\xC3\xA9 ==> b.txt'",
+     "\xC3\xA9t\xC3\xA9 ==> b.txt"},
+    {"AnArrowOfAnotherShape", "a -> b =>c.txt", "a -> b =>c.txt", "a -> b =>c.txt"},
     {"AForgedFailure",
      "DATA1.txt : \xC3\xA9"
      "chec (x)",
