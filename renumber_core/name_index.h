@@ -43,6 +43,15 @@ class NameIndex {
     }
   }
 
+  // Asks for the slot where a look-up of `name` begins, so that a loop over many names can have
+  // the slots of the names a few places ahead on their way while it works on the current one: in
+  // a table larger than the cache, every look-up would otherwise wait on memory.
+  void Prefetch(std::string_view name) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&slots_[Home(Hash(name))]);
+#endif
+  }
+
   std::uint32_t Find(std::string_view name) const {
     const std::uint32_t hash = Hash(name);
     for (std::size_t s = Home(hash);; s = Next(s)) {

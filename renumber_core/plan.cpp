@@ -5,6 +5,13 @@
 #include "renumber_core/plan.h"
 
 namespace renumber {
+namespace {
+
+// How many names ahead the slots of the name index are asked for: enough to cover the wait on
+// memory, few enough that the slots are still in the cache when their names come.
+constexpr RenamePlan::Index kLookAhead = 16;
+
+}  // namespace
 
 RenamePlan::RenamePlan(const std::vector<std::string>& names,
                        const std::vector<std::string>& targets, bool ignores_letter_case,
@@ -19,10 +26,13 @@ RenamePlan::RenamePlan(const std::vector<std::string>& names,
   target_held_.assign(n, false);
   waiter_.assign(n, kNone);
   next_repeat_.assign(n, kNone);
-  if (ignores_letter_case_) folded_.reserve(n);
+  if (ignores_letter_case_) {
+    folded_.reserve(n);
+    for (const std::string& name : names_) folded_.push_back(directory_.CaseFolded(name));
+  }
   std::unordered_map<std::string_view, Index> last_repeat;
   for (Index i = 0; i < n; ++i) {
-    if (ignores_letter_case_) folded_.push_back(directory_.CaseFolded(names_[i]));
+    if (i + kLookAhead < n) movers_.Prefetch(NameKey(i + kLookAhead));
     if (targets_[i] == names_[i]) {
       role_[i] = Role::Keep;
       continue;
@@ -33,6 +43,8 @@ RenamePlan::RenamePlan(const std::vector<std::string>& names,
   // Numbers differ from file to file, so no two targets are the same name: each name is wanted
   // by one file at most, and the files form chains and rings.
   for (Index i = 0; i < n; ++i) {
+    // A target's spelling where letter case is ignored is only made for its own look-up.
+    if (i + kLookAhead < n && !ignores_letter_case_) movers_.Prefetch(targets_[i + kLookAhead]);
     if (role_[i] != Role::Move) continue;
     const Index holder = MoverNamed(targets_[i]);
     if (holder == kNone) continue;
