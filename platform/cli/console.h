@@ -22,9 +22,10 @@ std::vector<std::string> Arguments(int argc, char** argv);
 void StopOnInterrupt(std::atomic<bool>& stop);
 
 // Memory the program frees is kept for its next allocations instead of going back to the system
-// at once. A run builds a few large arrays one after the other (the listing, the sort keys, the
-// new names, the plan); each would otherwise come as fresh pages, which the system hands out one
-// fault at a time, a slow step on a virtual machine, and go back when freed.
+// at once, and comes in large pages where the system has them. A run builds a few large arrays one
+// after the other (the listing, the sort keys, the new names, the plan); each would otherwise come
+// as fresh small pages, which the system hands out one fault at a time, a slow step on a virtual
+// machine, and go back when freed.
 void KeepFreedMemory();
 
 // Standard output written as given: UTF-8 text shown as such on a console, and, for `bytes`,
