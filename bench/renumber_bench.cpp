@@ -430,6 +430,23 @@ void PrintTable(const std::vector<Figures>& all, int rounds) {
   }
 }
 
+// The bench and every run it makes on one processor, the last this process may use: on a virtual
+// machine, a process moved from one processor to another leaves its caches behind and may meet a
+// processor the host keeps busier, which moved a measure by a fifth from one round to the next.
+void RunOnOneProcessor() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    return;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -446,6 +463,7 @@ int main(int argc, char** argv) {
   }
   try {
     MountNamespaceOfOurOwn();
+    RunOnOneProcessor();
     const std::vector<std::string> clis =
         options.clis.empty() ? std::vector<std::string>{FILORDA_CLI} : options.clis;
     std::vector<Figures> all;
