@@ -376,6 +376,16 @@ double MedianOf(const Side& side) { return Median(side.seconds); }
 
 double Ratio(const Side& program, const Side& floor) { return MedianOf(program) / MedianOf(floor); }
 
+// The median of each round's own ratio: where the machine is slower in some rounds than in others,
+// it compares runs made within moments of each other, which the ratio of the medians may not.
+double RatioByRound(const Side& program, const Side& floor) {
+  std::vector<double> ratios;
+  for (std::size_t round = 0; round < program.seconds.size(); ++round) {
+    ratios.push_back(program.seconds[round] / floor.seconds[round]);
+  }
+  return Median(ratios);
+}
+
 // Above the floor's peak, per file.
 double BytesPerFile(const Side& program, const Side& floor, std::size_t files) {
   return static_cast<double>(program.peak_kib - floor.peak_kib) * 1024.0 /
@@ -394,14 +404,14 @@ void PrintMeasure(const Figures& f) {
   const auto line = [&](const char* what, const Runs& program, bool dry_run) {
     const Side& mine = dry_run ? program.dry_run : program.batch;
     const Side& floor = dry_run ? f.floor.dry_run : f.floor.batch;
-    std::printf("%-8s %9.3f s %9.3f s %7.2f  %-7s %8.1f MB %8.1f MB %+8.0f  %-7s %s\n", what,
-                MedianOf(mine), MedianOf(floor), Ratio(mine, floor), TimeGoal(f, dry_run).c_str(),
-                static_cast<double>(mine.peak_kib) / 1024.0,
+    std::printf("%-8s %9.3f s %9.3f s %7.2f %8.2f  %-7s %8.1f MB %8.1f MB %+8.0f  %-7s %s\n", what,
+                MedianOf(mine), MedianOf(floor), Ratio(mine, floor), RatioByRound(mine, floor),
+                TimeGoal(f, dry_run).c_str(), static_cast<double>(mine.peak_kib) / 1024.0,
                 static_cast<double>(floor.peak_kib) / 1024.0, BytesPerFile(mine, floor, f.files),
                 f.files >= 1000000 ? "<= 300" : "", program.name.c_str());
   };
-  std::printf("%-8s %11s %11s %7s  %-7s %11s %11s %8s  %-7s %s\n", "", "time", "floor", "ratio",
-              "goal", "peak", "floor peak", "B/file", "goal", "build");
+  std::printf("%-8s %11s %11s %7s %8s  %-7s %11s %11s %8s  %-7s %s\n", "", "time", "floor", "ratio",
+              "by round", "goal", "peak", "floor peak", "B/file", "goal", "build");
   for (const bool dry_run : {true, false}) {
     for (const Runs& program : f.programs) line(dry_run ? "dry run" : "batch", program, dry_run);
   }
@@ -410,20 +420,23 @@ void PrintMeasure(const Figures& f) {
 
 void PrintTable(const std::vector<Figures>& all, int rounds) {
   std::printf(
-      "\nMedians of %d rounds; memory: peak resident set, bytes a file above the floor's.\n\n",
+      "\nMedians of %d rounds, and the median of each round's own ratio (by round); memory: peak "
+      "resident set, bytes a file above the floor's.\n\n",
       rounds);
   std::printf(
-      "| medium | files | build | dry run | floor | ratio | batch | floor | ratio | memory, dry "
-      "run | memory, batch |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+      "| medium | files | build | dry run | floor | ratio | by round | batch | floor | ratio | by "
+      "round | memory, dry run | memory, batch |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Figures& f : all) {
     for (const Runs& program : f.programs) {
       std::printf(
-          "| %s | %zu | %s | %.3f s | %.3f s | %.2f | %.3f s | %.3f s | %.2f | %+.0f B | %+.0f B "
-          "|\n",
+          "| %s | %zu | %s | %.3f s | %.3f s | %.2f | %.2f | %.3f s | %.3f s | %.2f | %.2f | %+.0f "
+          "B | %+.0f B |\n",
           f.medium.c_str(), f.files, program.name.c_str(), MedianOf(program.dry_run),
           MedianOf(f.floor.dry_run), Ratio(program.dry_run, f.floor.dry_run),
-          MedianOf(program.batch), MedianOf(f.floor.batch), Ratio(program.batch, f.floor.batch),
+          RatioByRound(program.dry_run, f.floor.dry_run), MedianOf(program.batch),
+          MedianOf(f.floor.batch), Ratio(program.batch, f.floor.batch),
+          RatioByRound(program.batch, f.floor.batch),
           BytesPerFile(program.dry_run, f.floor.dry_run, f.files),
           BytesPerFile(program.batch, f.floor.batch, f.files));
     }
