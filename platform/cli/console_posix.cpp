@@ -48,7 +48,7 @@ void AskLargePagesForHeap() {
   const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
   // Only where the heap itself grew by the reserve for that block: another allocator (a
   // sanitizer's, say) keeps its blocks elsewhere, and the range would not be the heap's.
-  const bool grown_for_block = block != nullptr && at + kBlock > top_before && at < top;
+  const bool grown_for_block = at != 0 && at + kBlock > top_before && at < top;
   if (!grown_for_block || top - top_before < kHeapReserve) return;
   const std::uintptr_t from = (top_before + kLargePage - 1) & ~(kLargePage - 1);
   const std::uintptr_t to = top & ~(kLargePage - 1);
