@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "renumber_core/prefetch.h"
+
 namespace renumber {
 
 // Finds names among many by their text, in a few probes: an open-addressing table of the indexes
@@ -43,13 +45,22 @@ class NameIndex {
     }
   }
 
+  // How many names ahead a loop asks for their slots: enough to cover the wait on memory, few
+  // enough that the slots are still in the cache when their names come.
+  static constexpr std::size_t kLookAhead = 16;
+
   // Asks for the slot where a look-up of `name` begins, so that a loop over many names can have
   // the slots of the names a few places ahead on their way while it works on the current one: in
   // a table larger than the cache, every look-up would otherwise wait on memory.
   void Prefetch(std::string_view name) const {
+    std::uint32_t hash = Hash(name);
 #if defined(__GNUC__)
-    __builtin_prefetch(&slots_[Home(Hash(name))]);
+    // GCC (12, assuming loops end, as C++ lets it) drops a prefetch whose address comes out of a
+    // loop, here the hash's, and the prefetch with it: an empty statement it may not drop keeps
+    // the hash.
+    asm volatile("" : "+r"(hash));
 #endif
+    PrefetchMemory(&slots_[Home(hash)]);
   }
 
   std::uint32_t Find(std::string_view name) const {

@@ -5,13 +5,6 @@
 #include "renumber_core/plan.h"
 
 namespace renumber {
-namespace {
-
-// How many names ahead the slots of the name index are asked for: enough to cover the wait on
-// memory, few enough that the slots are still in the cache when their names come.
-constexpr RenamePlan::Index kLookAhead = 16;
-
-}  // namespace
 
 RenamePlan::RenamePlan(const std::vector<std::string>& names,
                        const std::vector<std::string>& targets, bool ignores_letter_case,
@@ -22,6 +15,7 @@ RenamePlan::RenamePlan(const std::vector<std::string>& names,
       directory_(directory),
       movers_(KeyOf{this}, names.size()) {
   const Index n = Size();
+  constexpr Index kLookAhead = NameIndex<KeyOf>::kLookAhead;
   role_.assign(n, Role::Move);
   target_held_.assign(n, false);
   waiter_.assign(n, kNone);

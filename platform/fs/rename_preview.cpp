@@ -30,7 +30,15 @@ RenamePreview::RenamePreview(Directory& directory, const Listing& listing,
       index_(KeyAt{this}, ExpectedEntries(listing)) {
   entries_.reserve(ExpectedEntries(listing));
   if (ignores_letter_case_) folded_.reserve(ExpectedEntries(listing));
-  for (const std::string& name : listing.files) AddListed(name, true);
+  const std::vector<std::string>& files = listing.files;
+  constexpr std::size_t kLookAhead = renumber::NameIndex<KeyAt>::kLookAhead;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    // A folded key is only made for its own look-up.
+    if (i + kLookAhead < files.size() && !ignores_letter_case_) {
+      index_.Prefetch(files[i + kLookAhead]);
+    }
+    AddListed(files[i], true);
+  }
   for (const std::string& name : listing.other_entries) AddListed(name, false);
   if (leftover) {
     if (Entry* entry = Find(*leftover)) entry->present = false;
