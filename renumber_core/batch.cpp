@@ -11,6 +11,7 @@
 
 #include "renumber_core/journal.h"
 #include "renumber_core/plan.h"
+#include "renumber_core/prefetch.h"
 #include "renumber_core/resume.h"
 
 namespace renumber {
@@ -133,12 +134,27 @@ class Batch {
 
   // ---- Execution
 
+  // A rename leaves little of the batch's memory in the cache: the names of the chains a few ahead
+  // are asked for while this one runs, their strings first, then the bytes these point to.
+  static constexpr std::size_t kLookAhead = 4;
+  void AskForStringsOf(Index i) const {
+    PrefetchMemory(&names_[i]);
+    PrefetchMemory(&targets_[i]);
+  }
+  void AskForBytesOf(Index i) const {
+    PrefetchMemory(names_[i].data());
+    PrefetchMemory(targets_[i].data());
+  }
+
   // `marks` is the journal's word on the rings when finishing a batch cut short; null for a run
   // from the start.
   void Execute(const RingMarks* marks) {
-    for (Index tail : plan_.ChainTails()) {
+    const std::vector<Index>& tails = plan_.ChainTails();
+    for (std::size_t k = 0; k < tails.size(); ++k) {
       if (Halted()) return;
-      RunChain(tail, marks != nullptr ? ChainProgress(plan_, tail, tools_.directory) : 0);
+      if (k + 2 * kLookAhead < tails.size()) AskForStringsOf(tails[k + 2 * kLookAhead]);
+      if (k + kLookAhead < tails.size()) AskForBytesOf(tails[k + kLookAhead]);
+      RunChain(tails[k], marks != nullptr ? ChainProgress(plan_, tails[k], tools_.directory) : 0);
       EmitDecided();
     }
     for (std::size_t ring = 0; ring < plan_.RingStarts().size(); ++ring) {
