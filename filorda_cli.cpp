@@ -260,9 +260,18 @@ std::atomic<bool> stop_requested{false};
 // name, the outcome word, its new name, why it failed, and where it is now when it could not be
 // put back; the last two empty unless it failed), for a line about the batch as a whole two
 // fields (an empty one, which no file name can be, then the line).
+//
+// Where standard output is not a terminal, the lines go out in blocks of about the size the
+// system's output buffer would send them in anyway: one call for a block instead of one a line,
+// as a batch gives its lines one at a time between two renames.
 class LogPrinter final : public renumber::WorkLogWriter {
  public:
-  explicit LogPrinter(bool null_records) : null_records_(null_records) {}
+  explicit LogPrinter(bool null_records)
+      : null_records_(null_records), by_line_(platform::cli::StandardOutputIsTerminal()) {}
+  LogPrinter(const LogPrinter&) = delete;
+  LogPrinter& operator=(const LogPrinter&) = delete;
+  // A run that ends on an error thrown part-way still shows the lines it gave.
+  ~LogPrinter() override { WriteLines(); }
 
   void File(const renumber::FileLine& line) override {
     if (null_records_) {
@@ -272,14 +281,14 @@ class LogPrinter final : public renumber::WorkLogWriter {
       Put(line.reason, '\0');
       Put(line.now_named, '\0');
     } else {
-      text_.clear();
-      renumber::AppendLineText(text_, line, renumber::AppendTerminalName);
-      text_.push_back('\n');
-      Write(text_);
+      renumber::AppendLineText(lines_, line, renumber::AppendTerminalName);
+      lines_.push_back('\n');
+      if (by_line_ || lines_.size() >= kBlockSize) WriteLines();
     }
   }
 
   void Text(std::string_view line) override {
+    WriteLines();
     if (!null_records_) {
       Put(line, '\n');
     } else if (!line.empty()) {
@@ -290,11 +299,12 @@ class LogPrinter final : public renumber::WorkLogWriter {
 
   // Between the batch a run cut short left and the batch asked for.
   void Separate() {
-    if (printed_any_) Text("");
+    if (printed_any_ || !lines_.empty()) Text("");
   }
 
   // False, with the reason on standard error, when some of the log did not reach its reader.
   bool Flush() {
+    WriteLines();
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
     std::cerr << "filorda-cli: the work log could not be written: " << std::strerror(errno) << "\n";
     return false;
@@ -318,15 +328,24 @@ class LogPrinter final : public renumber::WorkLogWriter {
     std::fputc(end, stdout);
   }
 
+  void WriteLines() {
+    if (lines_.empty()) return;
+    Write(lines_);
+    lines_.clear();
+  }
+
   void Write(std::string_view text) {
     printed_any_ = true;
     // An empty field (no reason, say) may have no bytes at all to point at.
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
   }
 
+  static constexpr std::size_t kBlockSize = BUFSIZ;
+
   const bool null_records_;
+  const bool by_line_;
   bool printed_any_ = false;
-  std::string text_;  // the line being written, its line end included, kept for the next one
+  std::string lines_;  // lines not written yet, their line ends included; kept for the next ones
 };
 
 void SayNothingListed() { std::cerr << renumber::kNothingToRenumber << "\n"; }

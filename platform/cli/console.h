@@ -32,6 +32,10 @@ void KeepFreedMemory();
 // no line end rewritten (Windows writes "\r\n" for "\n" otherwise).
 void PrepareStandardOutput(bool bytes);
 
+// True when standard output is a terminal, which shows each line as it comes; a pipe or a file
+// takes the output in blocks.
+bool StandardOutputIsTerminal();
+
 // The file that an argument names, opened to read its bytes (on Windows by its wide name); null,
 // with errno set, when it cannot be.
 std::FILE* OpenToRead(const std::string& path);

@@ -88,6 +88,8 @@ void KeepFreedMemory() {
 // Bytes are written as they are here.
 void PrepareStandardOutput(bool) {}
 
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 std::FILE* OpenToRead(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
 
 }  // namespace platform::cli

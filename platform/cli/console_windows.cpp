@@ -63,6 +63,8 @@ void PrepareStandardOutput(bool bytes) {
   if (bytes) _setmode(_fileno(stdout), _O_BINARY);
 }
 
+bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+
 // fopen would read the path in the ANSI code page, which spells few names.
 std::FILE* OpenToRead(const std::string& path) {
   const std::optional<std::u16string> wide = platform::fs::WideFromNameBytes(path);
